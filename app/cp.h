@@ -1,0 +1,14 @@
+// Writing the program's own texts: the sources hold them as UTF-8 and the screens get
+// their code page 866 bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/cp866.h"
+
+namespace glk {
+
+inline std::string cp(std::string_view utf8) { return cp866::from_utf8(utf8); }
+
+}  // namespace glk

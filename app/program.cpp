@@ -1,0 +1,32 @@
+#include "app/program.h"
+
+#include "app/screens.h"
+#include "app/settings.h"
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+
+namespace glk {
+namespace {
+
+// Silences the speaker on every way out, so no tone outlives the program.
+struct SpeakerGuard {
+  Host& host;
+  ~SpeakerGuard() { host.tone_off(); }
+};
+
+}  // namespace
+
+int run_program(Host& host) {
+  Machine machine(host);
+  Machine::Scope scope(machine);
+  SpeakerGuard speaker{host};
+  reset_settings();
+  try {
+    main_menu();
+  } catch (const ProgramExit& exit) {
+    machine.console.flush();
+    return exit.code;
+  }
+}
+
+}  // namespace glk

@@ -1,0 +1,24 @@
+// Opening and closing graphics mode, shared by every graphics screen.
+#include "app/screens.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace glk {
+
+bool open_graphics_screen() {
+  int driver = kDetect;  // detect afresh at every opening
+  int mode = 0;
+  initgraph(driver, mode, "");
+  const int result = graphresult();
+  if (result == grOk) return true;
+  write_line(grapherrormsg(result));
+  return false;
+}
+
+void close_graphics_screen() {
+  // The key that ends a screen is consumed whole, both bytes of an extended key.
+  if (read_key() == 0) read_key();
+  closegraph();
+}
+
+}  // namespace glk

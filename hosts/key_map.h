@@ -1,0 +1,25 @@
+// What a DOS keyboard service would give for a key pressed in the window: printable
+// characters as their code page 866 bytes, control keys as their ASCII codes, cursor and
+// function keys as 0 followed by the PC scan code.
+#pragma once
+
+#include <SDL2/SDL_keycode.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace glk {
+
+// Bytes for a key-down that produces no text (Enter, Esc, cursor keys, Ctrl+letter ...);
+// empty when the key gives nothing or its character comes as text input instead.
+std::string key_bytes(SDL_Keycode key, std::uint16_t mod);
+
+// Bytes for typed text (SDL's UTF-8 text input); characters the code page lacks are left
+// out.
+std::string text_bytes(std::string_view utf8);
+
+// Whether the key is Ctrl-Break (Ctrl+Pause, or the Break key itself).
+bool is_ctrl_break(SDL_Keycode key, std::uint16_t mod);
+
+}  // namespace glk

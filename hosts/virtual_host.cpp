@@ -1,0 +1,114 @@
+#include "hosts/virtual_host.h"
+
+#include <algorithm>
+
+namespace glk {
+
+void VirtualHost::add_keys(std::uint64_t at_ms, std::string_view bytes) {
+  for (char c : bytes) add_key(at_ms, static_cast<std::uint8_t>(c));
+}
+
+void VirtualHost::add_key(std::uint64_t at_ms, std::uint8_t byte) {
+  script_.emplace(at_ms, Event{Event::key, byte});
+}
+
+void VirtualHost::add_break(std::uint64_t at_ms) {
+  script_.emplace(at_ms, Event{Event::ctrl_break, 0});
+}
+
+void VirtualHost::add_close(std::uint64_t at_ms) { script_.emplace(at_ms, Event{Event::close, 0}); }
+
+void VirtualHost::watch_at(std::uint64_t at_ms, std::function<void(const VirtualHost&)> watch) {
+  watches_.emplace(at_ms, std::move(watch));
+}
+
+std::vector<VirtualHost::SoundEvent> VirtualHost::tones_since(std::uint64_t from_ms) const {
+  std::vector<SoundEvent> out;
+  for (const SoundEvent& e : sounds_) {
+    if (e.at_ms >= from_ms && e.what != Sound::bell) out.push_back(e);
+  }
+  return out;
+}
+
+void VirtualHost::show_text(const TextScreen& screen) {
+  text_ = screen;
+  showing_graphics_ = false;
+}
+
+void VirtualHost::show_graphics(const Framebuffer& picture, const Palette& palette) {
+  picture_ = picture;
+  palette_ = palette;
+  showing_graphics_ = true;
+  ++pictures_shown_;
+}
+
+TimeOfDay VirtualHost::time_of_day() {
+  constexpr std::uint64_t kDay = 24ull * 3600 * 1000;
+  const std::uint64_t start_ms =
+      ((start_.hours * 60ull + start_.minutes) * 60ull + start_.seconds) * 1000ull +
+      start_.hundredths * 10ull;
+  const std::uint64_t t = (start_ms + now_) % kDay;
+  return TimeOfDay{
+      static_cast<std::uint16_t>(t / 3600000), static_cast<std::uint16_t>(t / 60000 % 60),
+      static_cast<std::uint16_t>(t / 1000 % 60), static_cast<std::uint16_t>(t / 10 % 100)};
+}
+
+void VirtualHost::advance_to(std::uint64_t t) {
+  while (!watches_.empty() && watches_.begin()->first <= t) {
+    auto node = watches_.extract(watches_.begin());
+    now_ = std::max(now_, node.key());
+    node.mapped()(*this);
+  }
+  now_ = std::max(now_, t);
+}
+
+void VirtualHost::deliver(Input& input) {
+  while (!script_.empty() && script_.begin()->first <= now_) {
+    const Event e = script_.begin()->second;
+    script_.erase(script_.begin());
+    switch (e.kind) {
+      case Event::key: input.keys.push_back(e.byte); break;
+      case Event::ctrl_break: input.break_pressed = true; break;
+      case Event::close: input.quit_requested = true; break;
+    }
+  }
+}
+
+void VirtualHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input, Input& input) {
+  deliver(input);
+  if (until_input && (!input.keys.empty() || input.break_pressed || input.quit_requested)) {
+    return;
+  }
+  std::optional<std::uint64_t> target = deadline_ms;
+  const auto wake_at = [&](std::uint64_t t) { target = std::min(target.value_or(t), t); };
+  if (until_input && !script_.empty()) wake_at(script_.begin()->first);
+  // Closing the window wakes every wait, as a real window's close request does.
+  for (const auto& [at, event] : script_) {
+    if (event.kind == Event::close) {
+      wake_at(at);
+      break;
+    }
+  }
+  if (!target || *target > end_) {
+    advance_to(end_);
+    throw ScriptEnded{};
+  }
+  advance_to(*target);
+  deliver(input);
+}
+
+void VirtualHost::tone_on(unsigned hz) {
+  sounds_.push_back({now_, Sound::tone_on, hz});
+  tone_sounding_ = true;
+}
+
+void VirtualHost::tone_off() {
+  // The log records changes only: silencing a silent speaker is not an event.
+  if (!tone_sounding_) return;
+  sounds_.push_back({now_, Sound::tone_off, 0});
+  tone_sounding_ = false;
+}
+
+void VirtualHost::bell() { sounds_.push_back({now_, Sound::bell, 0}); }
+
+}  // namespace glk

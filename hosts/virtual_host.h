@@ -1,0 +1,90 @@
+// The virtual host: no window, no sound card, no wall clock. A delay moves its clock on at
+// once, keys arrive from a script at virtual times, tones go to a log. Tests and the
+// replay tool run the real program on it, so they never sleep and never hang.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace glk {
+
+// Thrown by the virtual host when the run is over: a key is awaited and the script has
+// none left, or the clock would pass the end time.
+struct ScriptEnded {};
+
+class VirtualHost : public Host {
+ public:
+  enum class Sound { tone_on, tone_off, bell };
+  struct SoundEvent {
+    std::uint64_t at_ms;
+    Sound what;
+    unsigned hz;  // for `tone_on`
+    bool operator==(const SoundEvent&) const = default;
+  };
+
+  explicit VirtualHost(bool can_show_graphics = true) : graphics_(can_show_graphics) {}
+
+  // The time of day at virtual time 0.
+  void set_time_of_day(TimeOfDay start) { start_ = start; }
+  // Keys pressed at virtual time `at_ms`, in order.
+  void add_keys(std::uint64_t at_ms, std::string_view bytes);
+  void add_key(std::uint64_t at_ms, std::uint8_t byte);
+  void add_break(std::uint64_t at_ms);
+  void add_close(std::uint64_t at_ms);
+  // The run ends when the clock would pass `at_ms` (default: ten virtual hours).
+  void set_end(std::uint64_t at_ms) { end_ = at_ms; }
+  // Calls `watch` when the clock reaches `at_ms`, with what is shown at that moment.
+  void watch_at(std::uint64_t at_ms, std::function<void(const VirtualHost&)> watch);
+
+  // What is shown now.
+  bool showing_graphics() const { return showing_graphics_; }
+  const TextScreen& text() const { return text_; }
+  const Framebuffer& picture() const { return picture_; }
+  const Palette& palette() const { return palette_; }
+  const std::vector<SoundEvent>& sounds() const { return sounds_; }
+  // Sound events from `from_ms` on (tone_on and tone_off only).
+  std::vector<SoundEvent> tones_since(std::uint64_t from_ms) const;
+  std::uint64_t clock_ms() const { return now_; }
+  // How many times a graphics picture was handed over.
+  int pictures_shown() const { return pictures_shown_; }
+
+  void show_text(const TextScreen& screen) override;
+  void show_graphics(const Framebuffer& picture, const Palette& palette) override;
+  bool can_show_graphics() const override { return graphics_; }
+  std::uint64_t now_ms() override { return now_; }
+  TimeOfDay time_of_day() override;
+  void wait(std::optional<std::uint64_t> deadline_ms, bool until_input, Input& input) override;
+  void tone_on(unsigned hz) override;
+  void tone_off() override;
+  void bell() override;
+
+ private:
+  struct Event {
+    enum Kind { key, ctrl_break, close } kind;
+    std::uint8_t byte;
+  };
+  void advance_to(std::uint64_t t);
+  void deliver(Input& input);
+
+  bool graphics_;
+  TimeOfDay start_{};
+  std::uint64_t now_ = 0;
+  std::uint64_t end_ = 10ull * 3600 * 1000;
+  std::multimap<std::uint64_t, Event> script_;
+  std::multimap<std::uint64_t, std::function<void(const VirtualHost&)>> watches_;
+  bool showing_graphics_ = false;
+  TextScreen text_;
+  Framebuffer picture_;
+  Palette palette_{};
+  int pictures_shown_ = 0;
+  std::vector<SoundEvent> sounds_;
+  bool tone_sounding_ = false;
+};
+
+}  // namespace glk

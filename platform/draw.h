@@ -1,0 +1,36 @@
+// Drawing on the framebuffer: the shapes behind the graphics operations. Every routine
+// clips at the screen's edge, so no argument can write outside the framebuffer.
+// Coordinates are the 16-bit numbers of the original library; wider values are first
+// clamped to that range, which keeps every routine's work bounded.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/framebuffer.h"
+
+namespace glk::draw {
+
+void line(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour);
+void circle(Framebuffer& fb, int cx, int cy, int radius, int colour);
+// The arc from `start` to `end` degrees, counter-clockwise from the rightward direction
+// with y growing down the screen; an end below the start goes once round.
+void ellipse(Framebuffer& fb, int cx, int cy, int start, int end, int rx, int ry, int colour);
+// Fills the 4-connected area around (x, y) bounded by pixels of `border` (or the screen's
+// edge) in `colour`. Does nothing when the seed is off the screen or on the border.
+void flood_fill(Framebuffer& fb, int x, int y, int colour, int border);
+
+// Stored images: a 4-byte header (width and height, 16 bits each, little-endian) and
+// then one byte a pixel, row by row.
+std::uint32_t image_size(int x1, int y1, int x2, int y2);
+// Copies the rectangle (corners in any order; parts off the screen read as 0) into
+// `buffer`; does nothing when the buffer is too small.
+void get_image(const Framebuffer& fb, int x1, int y1, int x2, int y2,
+               std::span<std::uint8_t> buffer);
+enum class PutOp { copy = 0, exclusive_or = 1, inclusive_or = 2, conjunction = 3, invert = 4 };
+// Puts a stored image with its top-left corner at (x, y); a buffer whose header does not
+// fit its size is ignored.
+void put_image(Framebuffer& fb, int x, int y, std::span<const std::uint8_t> buffer, PutOp op);
+
+}  // namespace glk::draw

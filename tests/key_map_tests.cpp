@@ -1,0 +1,68 @@
+#include <SDL2/SDL_keyboard.h>
+#include <gtest/gtest.h>
+
+#include "hosts/key_map.h"
+
+namespace glk {
+namespace {
+
+TEST(KeyMap, KeysGiveTheBytesOfADosKeyboard) {
+  struct Case {
+    SDL_Keycode key;
+    std::uint16_t mod;
+    std::string bytes;
+  };
+  const std::string none;
+  const Case cases[] = {
+      {SDLK_RETURN, KMOD_NONE, "\r"},
+      {SDLK_KP_ENTER, KMOD_NONE, "\r"},
+      {SDLK_ESCAPE, KMOD_NONE, "\x1b"},
+      {SDLK_BACKSPACE, KMOD_NONE, "\b"},
+      {SDLK_TAB, KMOD_NONE, "\t"},
+      {SDLK_TAB, KMOD_LSHIFT, std::string("\0\x0f", 2)},
+      {SDLK_a, KMOD_LCTRL, "\x01"},
+      {SDLK_z, KMOD_RCTRL, "\x1a"},
+      {SDLK_c, KMOD_LCTRL, "\x03"},
+      {SDLK_UP, KMOD_NONE, std::string("\0\x48", 2)},
+      {SDLK_DOWN, KMOD_NONE, std::string("\0\x50", 2)},
+      {SDLK_LEFT, KMOD_NONE, std::string("\0\x4b", 2)},
+      {SDLK_RIGHT, KMOD_NONE, std::string("\0\x4d", 2)},
+      {SDLK_HOME, KMOD_NONE, std::string("\0\x47", 2)},
+      {SDLK_END, KMOD_NONE, std::string("\0\x4f", 2)},
+      {SDLK_PAGEUP, KMOD_NONE, std::string("\0\x49", 2)},
+      {SDLK_PAGEDOWN, KMOD_NONE, std::string("\0\x51", 2)},
+      {SDLK_INSERT, KMOD_NONE, std::string("\0\x52", 2)},
+      {SDLK_DELETE, KMOD_NONE, std::string("\0\x53", 2)},
+      {SDLK_F1, KMOD_NONE, std::string("\0\x3b", 2)},
+      {SDLK_F10, KMOD_NONE, std::string("\0\x44", 2)},
+      // Printable keys come as text input instead.
+      {SDLK_a, KMOD_NONE, none},
+      {SDLK_a, KMOD_LSHIFT, none},
+      {SDLK_1, KMOD_NONE, none},
+      {SDLK_SPACE, KMOD_NONE, none},
+      {SDLK_LSHIFT, KMOD_LSHIFT, none},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(key_bytes(c.key, c.mod), c.bytes) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+  }
+}
+
+TEST(KeyMap, TextBecomesCodePage866Bytes) {
+  EXPECT_EQ(text_bytes("a"), "a");
+  EXPECT_EQ(text_bytes("Q"), "Q");
+  EXPECT_EQ(text_bytes(" "), " ");
+  EXPECT_EQ(text_bytes("й"), "\xa9");
+  EXPECT_EQ(text_bytes("Ё"), "\xf0");
+  EXPECT_EQ(text_bytes("€"), "");  // no byte for it: nothing typed
+  EXPECT_EQ(text_bytes("\x01"), "");
+}
+
+TEST(KeyMap, CtrlPauseIsCtrlBreak) {
+  EXPECT_TRUE(is_ctrl_break(SDLK_PAUSE, KMOD_LCTRL));
+  EXPECT_TRUE(is_ctrl_break(SDLK_CANCEL, KMOD_NONE));
+  EXPECT_FALSE(is_ctrl_break(SDLK_PAUSE, KMOD_NONE));
+  EXPECT_FALSE(is_ctrl_break(SDLK_c, KMOD_LCTRL));
+}
+
+}  // namespace
+}  // namespace glk

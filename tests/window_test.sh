@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The window host for real: the program in a window under its own Xvfb, keys sent with
+# xdotool, screenshots checked for the colours where the screen must show them.
+#
+# Usage: window_test.sh RUN_DIR OUT_DIR X11_CLOSE
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing.
+set -u
+run_dir=$1
+out=$2
+x11_close=$3
+for tool in Xvfb xdotool convert import; do
+  command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
+done
+mkdir -p "$out"
+rm -f "$out"/*.png
+
+# A display of our own.
+display=""
+for n in $(seq 90 140); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.1
+  done
+  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+    display=":$n"
+    break
+  fi
+done
+[ -n "$display" ] || { echo "FAIL: no Xvfb display could be started"; exit 1; }
+export DISPLAY=$display
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+failures=0
+check() {  # check NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then echo "ok: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
+}
+
+start_program() {
+  (cd "$run_dir" && exec ./glimmerletterkite) >"$out/program.log" 2>&1 &
+  app_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^Glimmerletterkite$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ]
+}
+
+shot() {  # shot NAME: screenshot of the window's picture
+  import -window "$window" "$out/$1.png" 2>/dev/null
+}
+
+# has_colour FILE GEOMETRY HEX: whether the region holds that colour.
+has_colour() {
+  convert "$1" -crop "$2" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$3"
+}
+
+# The window is 960x720: text cells are 12 x 28.8 pixels, graphics pixels 1.5 x 1.5.
+text_cell() {  # text_cell COLUMN ROW COLUMNS: geometry of a run of cells
+  echo "$(($3 * 12))x29+$((($1 - 1) * 12))+$((($2 - 1) * 288 / 10))"
+}
+
+wait_for_exit() {  # waits up to 5 s for the program to end; sets `code` to its exit code
+  for _ in $(seq 50); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    code="still running"
+  else
+    wait "$app_pid"
+    code=$?
+  fi
+  app_pid=""
+}
+
+# 1. The menu: the title in light green on row 1, the menu in light magenta, the clock.
+check "window opens" start_program
+sleep 2.5
+shot menu
+check "title light green on row 1" has_colour "$out/menu.png" "$(text_cell 31 1 27)" 55FF55
+check "menu lines light magenta" has_colour "$out/menu.png" "$(text_cell 19 10 40)" FF55FF
+check "clock light green on row 24" has_colour "$out/menu.png" "$(text_cell 67 24 10)" 55FF55
+check "nothing on the choice row's right" bash -c "! convert '$out/menu.png' -crop '$(text_cell 60 7 20)' +repage -unique-colors txt:- | grep -qi '#FF55FF'"
+
+# 2. Near-zero CPU at the menu: a busy loop would use a whole core.
+ticks() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+t0=$(ticks)
+sleep 5
+t1=$(ticks)
+hz=$(getconf CLK_TCK)
+cpu_percent=$(( (t1 - t0) * 100 / (5 * hz) ))
+echo "cpu at the menu: $((t1 - t0)) ticks of 1/$hz s in 5 s (${cpu_percent}%)"
+check "menu sleeps (under 20% of a core)" test "$cpu_percent" -lt 20
+
+# 3. A key from xdotool: 6 shows "Welcome" in graphics mode; a key brings the menu back.
+xdotool key --window "$window" 6
+sleep 4.4  # frame 3 (light magenta) is on the screen from 3.5 s to 4.2 s after the next clock tick
+shot welcome
+check "graphics mode: the menu is gone" bash -c "! convert '$out/welcome.png' -crop '$(text_cell 19 10 40)' +repage -unique-colors txt:- | grep -qi '#FF55FF' || convert '$out/welcome.png' -crop '$(text_cell 31 1 27)' +repage -unique-colors txt:- | grep -qvi '#55FF55'"
+xdotool key --window "$window" x
+sleep 3.5
+shot menu-again
+check "menu back after a key" has_colour "$out/menu-again.png" "$(text_cell 31 1 27)" 55FF55
+
+# 4. The exit question: q, then y ends with exit code 0.
+xdotool key --window "$window" q
+sleep 1.5
+shot exit-question
+check "exit question in light green on row 13" has_colour "$out/exit-question.png" "$(text_cell 30 13 19)" 55FF55
+xdotool key --window "$window" y
+wait_for_exit
+check "y ends the program with 0 (got $code)" test "$code" = 0
+
+# 5. Closing the window ends the program promptly with 0, from a graphics screen too.
+check "window opens again" start_program
+sleep 1
+xdotool key --window "$window" 8
+sleep 2.5
+"$x11_close" Glimmerletterkite
+wait_for_exit
+check "closing the window ends with 0 (got $code)" test "$code" = 0
+
+# 6. No display at all: one clear line on stderr and a non-zero exit.
+msg=$(cd "$run_dir" && DISPLAY= WAYLAND_DISPLAY= ./glimmerletterkite 2>&1 >/dev/null)
+status=$?
+lines=$(printf '%s\n' "$msg" | grep -c .)
+echo "without a display: exit $status: $msg"
+check "no display: non-zero exit and one line" test "$status" -ne 0 -a "$lines" -eq 1
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
