@@ -56,7 +56,7 @@ case "$what" in
     for target in fuzz_driver_file fuzz_stroke_font; do
       mkdir -p "build-fuzz/corpus-$target"
       "build-fuzz/tests/fuzz/$target" -max_total_time="${FUZZ_SECONDS:-30}" \
-        -max_len=70000 "build-fuzz/corpus-$target" build-fuzz/run
+        -max_len=70000 -artifact_prefix=build-fuzz/ "build-fuzz/corpus-$target" build-fuzz/run
     done
     ;;
 esac

@@ -21,6 +21,12 @@ void line(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour) {
   y1 = clamp16(y1);
   x2 = clamp16(x2);
   y2 = clamp16(y2);
+  // A line wholly beyond one edge draws nothing.
+  if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) ||
+      (x1 >= Framebuffer::width && x2 >= Framebuffer::width) ||
+      (y1 >= Framebuffer::height && y2 >= Framebuffer::height)) {
+    return;
+  }
   // Bresenham over at most 65536 steps, each pixel clipped.
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);

@@ -57,7 +57,7 @@ std::optional<StrokeFont> parse_stroke_font(std::span<const unsigned char> bytes
         pen_down = false;
         continue;
       }
-      if (x == kMarker) return std::nullopt;
+      if (x == kMarker || glyph.points.size() == kMaxGlyphPoints) return std::nullopt;
       glyph.points.push_back({static_cast<std::int8_t>(x), static_cast<std::int8_t>(y), pen_down});
       pen_down = true;
     }
@@ -71,6 +71,7 @@ std::optional<std::vector<unsigned char>> encode_stroke_font(const StrokeFont& f
   std::vector<unsigned char> data;
   std::vector<unsigned char> table;
   for (const StrokeGlyph& glyph : font.glyphs) {
+    if (glyph.points.size() > kMaxGlyphPoints) return std::nullopt;
     table.push_back(static_cast<unsigned char>(data.size() & 0xFF));
     table.push_back(static_cast<unsigned char>((data.size() >> 8) & 0xFF));
     table.push_back(glyph.advance);

@@ -43,6 +43,9 @@ struct StrokeFont {
 
 // Anything larger could not be loaded into the memory a font gets.
 inline constexpr std::size_t kMaxFontFileSize = 64 * 1024;
+// No glyph has more points than this (the largest Hershey glyph has about 150), so a text
+// of 255 characters is always quick to draw, whatever the file holds.
+inline constexpr std::size_t kMaxGlyphPoints = 512;
 
 std::optional<StrokeFont> parse_stroke_font(std::span<const unsigned char> bytes);
 // The file for `font`, or nothing when it does not fit the format.

@@ -89,6 +89,25 @@ TEST(StrokeFontFormat, RejectsImpossibleHeaders) {
   }
 }
 
+TEST(StrokeFontFormat, RejectsGlyphsWithTooManyPoints) {
+  // A small file whose glyphs all share one long stroke list would make every character
+  // slow to draw; a glyph may hold at most kMaxGlyphPoints points.
+  StrokeFont font;
+  font.glyphs.resize(1);
+  for (std::size_t i = 0; i <= kMaxGlyphPoints; ++i) {
+    font.glyphs[0].points.push_back({static_cast<std::int8_t>(i % 100), 0, i % 2 == 1});
+  }
+  EXPECT_FALSE(encode_stroke_font(font));
+  font.glyphs[0].points.pop_back();
+  auto bytes = *encode_stroke_font(font);
+  EXPECT_TRUE(parse_stroke_font(bytes));
+  // Hand-made: one more point before the end marker.
+  bytes.insert(bytes.end() - 2, {5, 5});
+  bytes[16] = static_cast<unsigned char>((bytes.size() - 21) & 0xFF);
+  bytes[17] = static_cast<unsigned char>((bytes.size() - 21) >> 8);
+  EXPECT_FALSE(parse_stroke_font(bytes));
+}
+
 TEST(DriverFileFormat, RoundTripsItsPalette) {
   DriverInfo info;
   info.palette[3] = Rgb{1, 2, 3};

@@ -15,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
   glk::draw_stroke_text(fb, *font, 10, 10, all, 4, 1, 15);
   glk::draw_stroke_text(fb, *font, -300, 400, all, 3, 5, 9);
-  // Whatever parses must encode again and parse to as many glyphs.
-  const auto again = glk::encode_stroke_font(*font);
-  if (!again || glk::parse_stroke_font(*again)->glyphs.size() != font->glyphs.size()) {
-    __builtin_trap();
+  // What parses encodes again (glyphs may share strokes in a file, so the encoding can be
+  // too big), and an encoding parses back to as many glyphs.
+  if (const auto again = glk::encode_stroke_font(*font)) {
+    const auto back = glk::parse_stroke_font(*again);
+    if (!back || back->glyphs.size() != font->glyphs.size()) __builtin_trap();
   }
   return 0;
 }
