@@ -13,35 +13,11 @@
 namespace glk {
 namespace {
 
-constexpr int kBellHz = 800;
 constexpr int kBellMs = 150;
 
 void audio_callback(void* user, Uint8* stream, int length) {
-  auto& s = *static_cast<WindowHost::Speaker*>(user);
-  auto* out = reinterpret_cast<float*>(stream);
-  const int count = length / static_cast<int>(sizeof(float));
-  const unsigned hz = s.hz.load(std::memory_order_relaxed);
-  const int bell = s.bell_ms.exchange(0, std::memory_order_relaxed);
-  if (bell > 0) s.bell_samples = static_cast<unsigned>(bell * s.sample_rate / 1000);
-  const double ramp = 1.0 / (0.002 * s.sample_rate);
-  // A one-pole low-pass of about 6 kHz rounds the square's edges.
-  const double smooth = 1.0 - std::exp(-2.0 * 3.14159265358979 * 6000.0 / s.sample_rate);
-  for (int i = 0; i < count; ++i) {
-    unsigned f = hz;
-    if (f == 0 && s.bell_samples > 0) {
-      f = kBellHz;
-      --s.bell_samples;
-    }
-    const double target_gain = f != 0 ? 1.0 : 0.0;
-    s.gain += std::clamp(target_gain - s.gain, -ramp, ramp);
-    if (f != 0) {
-      s.phase += static_cast<double>(f) / s.sample_rate;
-      s.phase -= std::floor(s.phase);
-    }
-    const double square = s.phase < 0.5 ? 0.25 : -0.25;
-    s.level += (square * s.gain - s.level) * smooth;
-    out[i] = static_cast<float>(s.level);
-  }
+  static_cast<ToneGenerator*>(user)->fill(reinterpret_cast<float*>(stream),
+                                          static_cast<std::size_t>(length) / sizeof(float));
 }
 
 bool has_display_settings() {
@@ -114,7 +90,7 @@ std::unique_ptr<WindowHost> WindowHost::open(std::string& error) {
     SDL_AudioSpec have{};
     host->audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (host->audio_device_ != 0) {
-      host->speaker_.sample_rate = have.freq;
+      host->speaker_.set_sample_rate(have.freq);
       SDL_PauseAudioDevice(host->audio_device_, 0);
     } else {
       SDL_AudioQuit();
@@ -291,8 +267,8 @@ void WindowHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input
   }
 }
 
-void WindowHost::tone_on(unsigned hz) { speaker_.hz.store(hz, std::memory_order_relaxed); }
-void WindowHost::tone_off() { speaker_.hz.store(0, std::memory_order_relaxed); }
-void WindowHost::bell() { speaker_.bell_ms.store(kBellMs, std::memory_order_relaxed); }
+void WindowHost::tone_on(unsigned hz) { speaker_.set_tone(hz); }
+void WindowHost::tone_off() { speaker_.set_tone(0); }
+void WindowHost::bell() { speaker_.ring_bell(kBellMs); }
 
 }  // namespace glk

@@ -3,7 +3,6 @@
 // DOS key bytes; tones are a square wave on the sound device, if there is one.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "hosts/text_render.h"
+#include "hosts/tone_generator.h"
 #include "platform/host.h"
 
 struct SDL_Window;
@@ -36,19 +36,6 @@ class WindowHost : public Host {
   void tone_off() override;
   void bell() override;
 
-  // THREADING: the audio callback runs on SDL's audio thread. It shares only the atomics
-  // of `Speaker` with the program's thread, which sets them in tone_on/tone_off/bell.
-  struct Speaker {
-    std::atomic<unsigned> hz{0};
-    std::atomic<int> bell_ms{0};
-    int sample_rate = 48000;
-    // Audio-thread state.
-    double phase = 0;
-    double level = 0;  // smoothed output, so starts and stops make no click
-    double gain = 0;   // envelope, ramps over about 2 ms
-    unsigned bell_samples = 0;
-  };
-
  private:
   WindowHost() = default;
   void handle(const SDL_Event& event, Input& input);
@@ -59,7 +46,7 @@ class WindowHost : public Host {
 
   SDL_Window* window_ = nullptr;
   std::uint32_t audio_device_ = 0;
-  Speaker speaker_;
+  ToneGenerator speaker_{48000};  // drained by SDL's audio thread
 
   bool graphics_ = false;
   TextScreen text_;                    // what the program shows

@@ -105,22 +105,44 @@ cpu_percent=$(( (t1 - t0) * 100 / (5 * hz) ))
 echo "cpu at the menu: $((t1 - t0)) ticks of 1/$hz s in 5 s (${cpu_percent}%)"
 check "menu sleeps (under 20% of a core)" test "$cpu_percent" -lt 20
 
-# 3. A key from xdotool: 6 shows "Welcome" in graphics mode; a key brings the menu back.
+# 3. A key from xdotool: 6 shows "Welcome" in graphics mode, first in light magenta in
+# frame 3 (3.5 s to 4.2 s after the key is read at the next clock tick); a key brings the
+# menu back.
 xdotool key --window "$window" 6
-sleep 4.4  # frame 3 (light magenta) is on the screen from 3.5 s to 4.2 s after the next clock tick
-shot welcome
-check "graphics mode: the menu is gone" bash -c "! convert '$out/welcome.png' -crop '$(text_cell 19 10 40)' +repage -unique-colors txt:- | grep -qi '#FF55FF' || convert '$out/welcome.png' -crop '$(text_cell 31 1 27)' +repage -unique-colors txt:- | grep -qvi '#55FF55'"
+seen_magenta=no
+for i in $(seq 30); do
+  sleep 0.2
+  shot "welcome-$i"
+  if has_colour "$out/welcome-$i.png" 480x120+0+0 FF55FF &&
+    ! has_colour "$out/welcome-$i.png" "$(text_cell 31 1 27)" 55FF55; then
+    seen_magenta=yes
+    cp "$out/welcome-$i.png" "$out/welcome.png"
+    break
+  fi
+done
+rm -f "$out"/welcome-*.png
+check "graphics mode: Welcome in light magenta at the top left" test "$seen_magenta" = yes
 xdotool key --window "$window" x
 sleep 3.5
 shot menu-again
 check "menu back after a key" has_colour "$out/menu-again.png" "$(text_cell 31 1 27)" 55FF55
+
+# Typed text: Cyrillic comes as code page 866 bytes and shows on the word screen.
+xdotool key --window "$window" 1
+sleep 1.5
+xdotool type --window "$window" "Привет"
+sleep 0.5
+shot word-entry
+check "typed Cyrillic word shown after the prompt" has_colour "$out/word-entry.png" "$(text_cell 51 12 6)" FF55FF
+xdotool key --window "$window" Escape
+sleep 1.5
 
 # 4. The exit question: q, then y ends with exit code 0.
 xdotool key --window "$window" q
 sleep 1.5
 shot exit-question
 check "exit question in light green on row 13" has_colour "$out/exit-question.png" "$(text_cell 30 13 19)" 55FF55
-xdotool key --window "$window" y
+xdotool key --window "$window" y 2>/dev/null  # the window is gone before the key's release
 wait_for_exit
 check "y ends the program with 0 (got $code)" test "$code" = 0
 

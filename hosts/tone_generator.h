@@ -1,0 +1,37 @@
+// The PC speaker as a sound: a square wave of the requested frequency, with the edges
+// rounded and a 2 ms ramp at every start and stop, so tones come and go without clicks.
+// Pure: the window host's audio callback drains it.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+namespace glk {
+
+class ToneGenerator {
+ public:
+  explicit ToneGenerator(int sample_rate) : sample_rate_(sample_rate) {}
+
+  // THREADING: `set_tone` and `ring_bell` are called from the program's thread, `fill`
+  // from the audio thread; they share only the two atomics.
+  void set_tone(unsigned hz) { hz_.store(hz, std::memory_order_relaxed); }
+  // A short beep (the console's bell), sounded when no tone is on.
+  void ring_bell(int ms) { bell_ms_.store(ms, std::memory_order_relaxed); }
+  void set_sample_rate(int rate) { sample_rate_ = rate; }
+
+  // Writes the next `count` samples, from -0.25 to 0.25.
+  void fill(float* out, std::size_t count);
+
+  static constexpr unsigned kBellHz = 800;
+
+ private:
+  std::atomic<unsigned> hz_{0};
+  std::atomic<int> bell_ms_{0};
+  int sample_rate_;
+  double phase_ = 0;  // audio-thread state from here on
+  double level_ = 0;
+  double gain_ = 0;
+  unsigned bell_samples_ = 0;
+};
+
+}  // namespace glk
