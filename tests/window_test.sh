@@ -155,7 +155,14 @@ sleep 2.5
 wait_for_exit
 check "closing the window ends with 0 (got $code)" test "$code" = 0
 
-# 6. No display at all: one clear line on stderr and a non-zero exit.
+# 6. Ctrl+Pause is Ctrl-Break: the program ends with exit code 255.
+check "window opens a third time" start_program
+sleep 1.5
+xdotool key --window "$window" ctrl+Pause 2>/dev/null
+wait_for_exit
+check "Ctrl+Pause ends with 255 (got $code)" test "$code" = 255
+
+# 7. No display at all: one clear line on stderr and a non-zero exit.
 msg=$(cd "$run_dir" && DISPLAY= WAYLAND_DISPLAY= ./glimmerletterkite 2>&1 >/dev/null)
 status=$?
 lines=$(printf '%s\n' "$msg" | grep -c .)

@@ -1,0 +1,53 @@
+// How long the heavy drawing paths take: stroked text at the largest size, a full-screen
+// flood fill, and turning a text screen into window pixels.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "hosts/text_render.h"
+#include "hosts/virtual_host.h"
+#include "platform/draw.h"
+#include "platform/machine.h"
+
+namespace {
+
+void BM_StrokedTextSize10(benchmark::State& state) {
+  glk::VirtualHost host;
+  glk::Machine machine(host);
+  glk::Machine::Scope scope(machine);
+  int driver = glk::kDetect, mode = 0;
+  machine.graphics.initgraph(driver, mode, "");
+  machine.graphics.settextstyle(static_cast<int>(state.range(0)), 0, 10);
+  for (auto _ : state) {
+    machine.graphics.outtextxy(88, 106, "Windows");
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_StrokedTextSize10)->Arg(4)->Arg(5);
+
+void BM_FloodFillWholeScreen(benchmark::State& state) {
+  glk::Framebuffer fb;
+  int colour = 1;
+  for (auto _ : state) {
+    glk::draw::flood_fill(fb, 320, 240, colour, 15);
+    colour = colour % 14 + 1;
+  }
+}
+BENCHMARK(BM_FloodFillWholeScreen);
+
+void BM_RenderTextScreen(benchmark::State& state) {
+  glk::TextScreen screen;
+  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
+    screen.cells[i] = glk::Cell{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)};
+  }
+  std::vector<std::uint32_t> pixels;
+  for (auto _ : state) {
+    glk::render_text(screen, {}, true, pixels);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_RenderTextScreen);
+
+}  // namespace
+
+BENCHMARK_MAIN();
