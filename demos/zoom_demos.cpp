@@ -28,10 +28,26 @@ void apply_demo_colour() {
   }
 }
 
-void draw_frame_text() {
-  cleardevice();
-  if (settings().sound_on == 1) tone_off();
-  outtextxy(settings().text_x, settings().text_y, "Windows");
+// The screen both demos share: the opening, the counters (i from 1, j from 11), the
+// frames until a key is waiting, each ending with its text drawn, and the closing.
+// `middle` runs the part of a frame in which the demos differ, from the position to the
+// pause, with the counters already stepped by i := i + 1.
+template <typename Middle>
+void zoom_screen(Middle middle) {
+  Settings& s = settings();
+  if (open_graphics_screen()) {
+    std::int16_t i = 1;
+    std::int16_t j = 11;
+    do {
+      s.font_number = 5;
+      ++i;
+      middle(i, j);
+      cleardevice();
+      if (s.sound_on == 1) tone_off();
+      outtextxy(s.text_x, s.text_y, "Windows");
+    } while (!key_waiting());
+  }
+  close_graphics_screen();
 }
 
 }  // namespace
@@ -52,58 +68,42 @@ const std::array<ZoomStep, 11>& zoom_position_table() {
 }
 
 void zoom_demo() {
-  Settings& s = settings();
-  if (open_graphics_screen()) {
-    std::int16_t i = 1;
-    std::int16_t j = 11;
-    do {
-      s.font_number = 5;
-      ++i;
-      if (i <= 11) place_text(i);
-      if (i > 11) {
-        --j;
-        place_text(j);
-        if (j == 1) {
-          j = 11;
-          i = 1;
-        }
-      }
-      reseed_from_clock();
-      if (i % 22 == 1) s.demo_colour = static_cast<std::int16_t>(random_below(16));
-      apply_demo_colour();
-      settextstyle(s.font_number, 0, i < 11 ? i : j);
-      if (s.sound_on == 1) tone_on(i < 11 ? static_cast<unsigned>(i * 4 + 400) : j + 400u);
-      delay_ms(2000);
-      draw_frame_text();
-    } while (!key_waiting());
-  }
-  close_graphics_screen();
-}
-
-void hidden_zoom_demo() {
-  Settings& s = settings();
-  if (open_graphics_screen()) {
-    std::int16_t i = 1;
-    std::int16_t j = 11;
-    do {
-      s.font_number = 5;
-      ++i;
-      if (i > 11) --j;
+  zoom_screen([](std::int16_t& i, std::int16_t& j) {
+    Settings& s = settings();
+    if (i <= 11) place_text(i);
+    if (i > 11) {
+      --j;
       place_text(j);
       if (j == 1) {
         j = 11;
         i = 1;
       }
-      if (i % 11 == 1) s.demo_colour = static_cast<std::int16_t>(random_below(16));
-      apply_demo_colour();
-      if (i < 11) settextstyle(s.font_number, 0, i);
-      if (j < 11) settextstyle(s.font_number, 0, j);
-      if (s.sound_on == 1) tone_on(500);
-      delay_ms(i == 11 ? 2000 : 4500);
-      draw_frame_text();
-    } while (!key_waiting());
-  }
-  close_graphics_screen();
+    }
+    reseed_from_clock();
+    if (i % 22 == 1) s.demo_colour = static_cast<std::int16_t>(random_below(16));
+    apply_demo_colour();
+    settextstyle(s.font_number, 0, i < 11 ? i : j);
+    if (s.sound_on == 1) tone_on(i < 11 ? static_cast<unsigned>(i * 4 + 400) : j + 400u);
+    delay_ms(2000);
+  });
+}
+
+void hidden_zoom_demo() {
+  zoom_screen([](std::int16_t& i, std::int16_t& j) {
+    Settings& s = settings();
+    if (i > 11) --j;
+    place_text(j);
+    if (j == 1) {
+      j = 11;
+      i = 1;
+    }
+    if (i % 11 == 1) s.demo_colour = static_cast<std::int16_t>(random_below(16));
+    apply_demo_colour();
+    if (i < 11) settextstyle(s.font_number, 0, i);
+    if (j < 11) settextstyle(s.font_number, 0, j);
+    if (s.sound_on == 1) tone_on(500);
+    delay_ms(i == 11 ? 2000 : 4500);
+  });
 }
 
 }  // namespace glk
