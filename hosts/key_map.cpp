@@ -52,6 +52,18 @@ std::string text_bytes(std::string_view utf8) {
   return out;
 }
 
+bool is_fullscreen_toggle(SDL_Keycode key, std::uint16_t mod) {
+  return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0;
+}
+
+bool fits_keyboard_buffer(const std::deque<std::uint8_t>& queued, std::string_view bytes) {
+  int keys = 0;
+  for (std::size_t i = 0; i < queued.size(); ++i, ++keys) {
+    if (queued[i] == 0) ++i;  // the scan code that follows belongs to the same key
+  }
+  return keys + (bytes.empty() ? 0 : 1) <= kKeyboardBufferKeys;
+}
+
 bool is_ctrl_break(SDL_Keycode key, std::uint16_t mod) {
   return (key == SDLK_PAUSE && (mod & KMOD_CTRL) != 0) || key == SDLK_CANCEL;
 }

@@ -6,6 +6,7 @@
 #include <SDL2/SDL_keycode.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,14 @@ std::string text_bytes(std::string_view utf8);
 
 // Whether the key is Ctrl-Break (Ctrl+Pause, or the Break key itself).
 bool is_ctrl_break(SDL_Keycode key, std::uint16_t mod);
+
+// Whether the key switches the window to and from full screen (Alt+Enter); the program
+// never sees it.
+bool is_fullscreen_toggle(SDL_Keycode key, std::uint16_t mod);
+
+// The PC keyboard buffer holds 15 keys, an extended key (0 and its scan code) being one;
+// whether a key of `bytes` still fits behind the waiting bytes `queued`.
+inline constexpr int kKeyboardBufferKeys = 15;
+bool fits_keyboard_buffer(const std::deque<std::uint8_t>& queued, std::string_view bytes);
 
 }  // namespace glk

@@ -215,6 +215,16 @@ TimeOfDay WindowHost::time_of_day() {
       static_cast<std::uint16_t>(std::min(local.tm_sec, 59)), static_cast<std::uint16_t>(ms / 10)};
 }
 
+void WindowHost::type(const std::string& bytes, Input& input) {
+  if (bytes.empty()) return;
+  // As on a PC, a key that finds the keyboard buffer full is dropped with a beep.
+  if (!fits_keyboard_buffer(input.keys, bytes)) {
+    bell();
+    return;
+  }
+  for (char c : bytes) input.keys.push_back(static_cast<std::uint8_t>(c));
+}
+
 void WindowHost::handle(const SDL_Event& event, Input& input) {
   switch (event.type) {
     case SDL_QUIT: input.quit_requested = true; break;
@@ -234,11 +244,18 @@ void WindowHost::handle(const SDL_Event& event, Input& input) {
         input.break_pressed = true;
         break;
       }
-      for (char c : key_bytes(key, mod)) input.keys.push_back(static_cast<std::uint8_t>(c));
+      if (is_fullscreen_toggle(key, mod)) {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        full_repaint_ = true;
+        break;
+      }
+      type(key_bytes(key, mod), input);
       break;
     }
     case SDL_TEXTINPUT:
-      for (char c : text_bytes(event.text.text)) input.keys.push_back(static_cast<std::uint8_t>(c));
+      // One key per character: a character the code page lacks gives nothing.
+      for (char c : text_bytes(event.text.text)) type(std::string(1, c), input);
       break;
     default: break;
   }
