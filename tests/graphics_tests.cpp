@@ -205,6 +205,7 @@ TEST_F(GraphicsFixture, FontFileProblemsFallBackToTheBuiltInFontAtSize1) {
     const char* name;
     std::optional<std::string> file;  // none: missing
     int code;
+    bool directory = false;           // GOTH.CHR is a directory
   };
   std::string corrupt_offset = good;
   corrupt_offset[18] = static_cast<char>(0xFF);  // first glyph's strokes beyond the data
@@ -221,11 +222,13 @@ TEST_F(GraphicsFixture, FontFileProblemsFallBackToTheBuiltInFontAtSize1) {
       {"stroke offset out of range", corrupt_offset, grInvalidFont},
       {"bad marker", bad_marker, grInvalidFont},
       {"oversized", good + std::string(kMaxFontFileSize, '\0'), grNoFontMem},
+      {"a directory", std::nullopt, grIOerror, true},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir(std::string("font-") + c.name);
     dir.write("EGAVGA.BGI", driver);
     if (c.file) dir.write("GOTH.CHR", *c.file);
+    if (c.directory) std::filesystem::create_directory(dir.path() + "/GOTH.CHR");
     ASSERT_EQ(open(), grOk);
     g.settextstyle(4, 0, 8);
     const int code = g.graphresult();
