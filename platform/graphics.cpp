@@ -75,7 +75,6 @@ void Graphics::reset_state() {
   fill_colour_ = 15;
   font_ = 0;
   size_ = 1;
-  held_font_number_ = 0;
   held_font_.reset();
 }
 
@@ -134,7 +133,6 @@ void Graphics::closegraph() {
   if (!open_) return;
   open_ = false;
   held_font_.reset();
-  held_font_number_ = 0;
   console_.show_text();
 }
 
@@ -192,22 +190,19 @@ void Graphics::putimage(int x, int y, std::span<const std::uint8_t> buffer, int 
   changed();
 }
 
-void Graphics::load_font(int font) {
+int Graphics::load_font(int font) {
   font_file_ = std::string(kFontNames[static_cast<std::size_t>(font)]) + ".CHR";
   const FileContents file = read_small_file(path_ + font_file_, kMaxFontFileSize);
   switch (file.status) {
-    case ReadStatus::not_found: result_ = grFontNotFound; return;
-    case ReadStatus::too_big: result_ = grNoFontMem; return;
-    case ReadStatus::unreadable: result_ = grIOerror; return;
+    case ReadStatus::not_found: return grFontNotFound;
+    case ReadStatus::too_big: return grNoFontMem;
+    case ReadStatus::unreadable: return grIOerror;
     case ReadStatus::ok: break;
   }
-  held_font_ = parse_stroke_font(file.bytes);
-  if (!held_font_) {
-    result_ = grInvalidFont;
-    held_font_number_ = 0;
-    return;
-  }
-  held_font_number_ = font;
+  std::optional<StrokeFont> parsed = parse_stroke_font(file.bytes);
+  if (!parsed) return grInvalidFont;
+  held_font_ = HeldFont{font, std::move(*parsed)};
+  return grOk;
 }
 
 void Graphics::settextstyle(int font, int /*direction*/, int size) {
@@ -230,13 +225,11 @@ void Graphics::settextstyle(int font, int /*direction*/, int size) {
     fall_back(grNoInitGraph);
     return;
   }
-  if (held_font_number_ != font) {
+  if (!held_font_ || held_font_->number != font) {
     // One stroked font is held at a time: selecting another drops the one held.
     held_font_.reset();
-    held_font_number_ = 0;
-    load_font(font);
-    if (held_font_number_ != font) {
-      fall_back(result_);
+    if (const int code = load_font(font); code != grOk) {
+      fall_back(code);
       return;
     }
   }
@@ -252,7 +245,7 @@ void Graphics::outtextxy(int x, int y, std::string_view text) {
     draw_bitmap_text(screen_, x, y, text, size_, colour_);
   } else {
     const auto [num, den] = kSizeScale[static_cast<std::size_t>(size_ - 1)];
-    draw_stroke_text(screen_, *held_font_, x, y, text, num, den, colour_);
+    draw_stroke_text(screen_, held_font_->font, x, y, text, num, den, colour_);
   }
   changed();
 }

@@ -83,7 +83,8 @@ class Graphics {
  private:
   void reset_state();
   void changed();
-  void load_font(int font);
+  // Reads the file of stroked font `font` (1-9) and holds it; the failure code otherwise.
+  int load_font(int font);
 
   Console& console_;
   Framebuffer screen_;
@@ -97,8 +98,11 @@ class Graphics {
   int fill_colour_ = 15;
   int font_ = 0;
   int size_ = 1;
-  int held_font_number_ = 0;  // 0: no stroked font held
-  std::optional<StrokeFont> held_font_;
+  struct HeldFont {
+    int number;
+    StrokeFont font;
+  };
+  std::optional<HeldFont> held_font_;  // the stroked font read since the opening
 };
 
 // The graphics library of the running program (see `Machine`).
