@@ -123,8 +123,9 @@ void WindowHost::show_graphics(const Framebuffer& picture, const Palette& palett
 }
 
 // Scales the part (x, y, w, h) of `pixels_` into the window's surface, nearest pixel, so
-// that any part lands exactly where a whole repaint puts it.
-void WindowHost::paint_rect(SDL_Surface* surface, int x, int y, int w, int h) {
+// that any part lands exactly where a whole repaint puts it. Returns the window's pixels
+// it painted.
+SDL_Rect WindowHost::paint_rect(SDL_Surface* surface, int x, int y, int w, int h) {
   const SDL_Rect place = picture_place(surface->w, surface->h);
   const int x0 = place.x + x * place.w / pixels_width_;
   const int x1 = place.x + (x + w) * place.w / pixels_width_;
@@ -149,6 +150,7 @@ void WindowHost::paint_rect(SDL_Surface* surface, int x, int y, int w, int h) {
       }
     }
   }
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 void WindowHost::repaint() {
@@ -160,7 +162,6 @@ void WindowHost::repaint() {
   if (!graphics_ && !full_repaint_) {
     // Only the cells whose look changed: new content, the cursor's old and new cell, and
     // blinking cells when the blink phase turned.
-    const SDL_Rect place = picture_place(surface->w, surface->h);
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {
         const Cell& now = text_.at(column, row);
@@ -172,13 +173,7 @@ void WindowHost::repaint() {
                              ((now.attr & 0x80) != 0 && phase.text_on != painted_phase_.text_on);
         if (!differs) continue;
         render_cell(text_, column, row, phase, true, pixels_);
-        const int x = (column - 1) * 9, y = (row - 1) * 16;
-        paint_rect(surface, x, y, 9, 16);
-        const int x0 = place.x + x * place.w / kTextPixelWidth;
-        const int x1 = place.x + (x + 9) * place.w / kTextPixelWidth;
-        const int y0 = place.y + y * place.h / kTextPixelHeight;
-        const int y1 = place.y + (y + 16) * place.h / kTextPixelHeight;
-        changed.push_back({x0, y0, x1 - x0, y1 - y0});
+        changed.push_back(paint_rect(surface, (column - 1) * 9, (row - 1) * 16, 9, 16));
       }
     }
   } else {

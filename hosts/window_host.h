@@ -15,6 +15,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace glk {
@@ -43,7 +44,7 @@ class WindowHost : public Host {
   // Brings the window up to date: everything after a change of mode or size, otherwise
   // only the text cells that changed (the cursor's blink is one cell).
   void repaint();
-  void paint_rect(SDL_Surface* surface, int x, int y, int w, int h);
+  SDL_Rect paint_rect(SDL_Surface* surface, int x, int y, int w, int h);
 
   SDL_Window* window_ = nullptr;
   std::uint32_t audio_device_ = 0;
