@@ -2,12 +2,13 @@
 # The window host for real: the program in a window under its own Xvfb, keys sent with
 # xdotool, screenshots checked for the colours where the screen must show them.
 #
-# Usage: window_test.sh RUN_DIR OUT_DIR X11_CLOSE
+# Usage: window_test.sh RUN_DIR OUT_DIR X11_CLOSE TONE_CHECK
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing.
 set -u
 run_dir=$1
 out=$2
 x11_close=$3
+tone_check=$4
 for tool in Xvfb xdotool convert import; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
@@ -46,8 +47,8 @@ check() {  # check NAME CONDITION...
   if "$@"; then echo "ok: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
 }
 
-start_program() {
-  (cd "$run_dir" && exec ./glimmerletterkite) >"$out/program.log" 2>&1 &
+start_program() {  # start_program [VAR=VALUE ...]: with these in its environment
+  (cd "$run_dir" && exec env "$@" ./glimmerletterkite) >"$out/program.log" 2>&1 &
   app_pid=$!
   window=""
   for _ in $(seq 100); do
@@ -162,7 +163,34 @@ xdotool key --window "$window" ctrl+Pause 2>/dev/null
 wait_for_exit
 check "Ctrl+Pause ends with 255 (got $code)" test "$code" = 255
 
-# 7. No display at all: one clear line on stderr and a non-zero exit.
+# 7. Sound: through SDL's "disk" driver, which writes what the speaker plays into a file at
+# the pace of a real device. Sound on and key 6: 1000 Hz for the first 700 ms of every
+# 1400 ms frame.
+rm -f "$out/sound.raw"
+check "window opens with sound to a file" start_program SDL_AUDIODRIVER=disk \
+  SDL_DISKAUDIOFILE="$out/sound.raw"
+sleep 1
+xdotool key --window "$window" 0 6
+sleep 6.5
+"$x11_close" Glimmerletterkite
+wait_for_exit
+"$tone_check" "$out/sound.raw" 48000 >"$out/tones.txt"
+echo "sounds (start ms, length ms, Hz):" $(grep -v steepest "$out/tones.txt")
+# The disk driver paces itself by whole milliseconds a buffer, so its file runs a few per
+# cent slower than the clock: the lengths are checked loosely, and against each other.
+tones_ok() {
+  awk 'NR <= 3 { n++; if ($2 < 650 || $2 > 800 || $3 < 980 || $3 > 1020) bad++ }
+       NR > 1 && NR <= 3 { gap = $1 - prev_end; if (gap < 650 || gap > 800) bad++
+                           d = gap - prev_len; if (d < -40 || d > 40) bad++ }
+       { prev_end = $1 + $2; prev_len = $2 }
+       END { exit !(n == 3 && bad == 0) }' "$out/tones.txt"
+}
+check "1000 Hz tones of 700 ms, 700 ms apart" tones_ok
+steepest=$(awk '/steepest/ { print $2 }' "$out/tones.txt")
+check "no clicks: steepest step $steepest below 0.25 (a raw square edge is 0.5)" \
+  awk -v s="$steepest" 'BEGIN { exit !(s != "" && s < 0.25) }'
+
+# 8. No display at all: one clear line on stderr and a non-zero exit.
 msg=$(cd "$run_dir" && DISPLAY= WAYLAND_DISPLAY= ./glimmerletterkite 2>&1 >/dev/null)
 status=$?
 lines=$(printf '%s\n' "$msg" | grep -c .)
