@@ -362,6 +362,40 @@ TEST(ZoomDemo, FirstTextIsWhiteThenLightGreenAndItsColourComesFromTheClock) {
   EXPECT_EQ(colour_in_frame_20, expected == 0 ? 10 : expected);
 }
 
+TEST(HiddenZoomDemo, ColoursContinueTheSharedSequence) {
+  // The error screen draws 0, 0 and 13 from a fresh start; the hidden demo then draws the
+  // next numbers, 3 in frame 11 and 4 in frame 20, never reseeding.
+  VirtualHost host;
+  host.add_key(500, 'z');
+  host.add_key(1500, 'k');  // ends the error screen: the menu is back at 1500
+  host.add_key(2000, 'h');  // read at 2500
+  host.add_key(2600, ' ');
+  const std::uint64_t start = 2600;
+  std::uint64_t t = start;
+  std::vector<std::uint64_t> text_drawn;
+  for (int n = 0; n < 21; ++n) {
+    t += kHiddenCycle[n % 20].pause;
+    text_drawn.push_back(t);
+  }
+  std::vector<std::set<int>> colours(21);
+  for (int n = 0; n < 21; ++n) {
+    host.watch_at(text_drawn[static_cast<std::size_t>(n)] + 1, [&colours, n](const VirtualHost& h) {
+      for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x)
+          colours[static_cast<std::size_t>(n)].insert(h.picture().get(x, y));
+      }
+    });
+  }
+  host.set_end(text_drawn.back() + 2);
+  run(host);
+  EXPECT_EQ(colours[0], (std::set<int>{0, 15}));  // frame 1: the default colour
+  EXPECT_EQ(colours[9], (std::set<int>{0, 10}));  // frame 10: light green
+  EXPECT_EQ(colours[10], (std::set<int>{0, 3}));  // frame 11: the next number, 3
+  EXPECT_EQ(colours[18], (std::set<int>{0, 3}));
+  EXPECT_EQ(colours[19], (std::set<int>{0, 4}));  // frame 20: then 4
+  EXPECT_EQ(colours[20], (std::set<int>{0, 4}));
+}
+
 TEST(ZoomDemo, ColourCarriesOverFromTheRandomTextDemo) {
   VirtualHost host;
   host.add_key(500, '7');
