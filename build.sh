@@ -12,7 +12,7 @@ what=${1:-run}
 
 need=(g++ cmake make pkg-config libsdl2-dev libpng-dev hershey-fonts-data)
 case "$what" in
-  test | asan) need+=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick) ;;
+  test | asan) need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick) ;;
   fuzz) need+=(clang-14 libclang-rt-14-dev) ;;
   run) ;;
   *) echo "usage: ./build.sh run|test|asan|fuzz" >&2; exit 2 ;;
