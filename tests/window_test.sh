@@ -176,16 +176,18 @@ sleep 6.5
 wait_for_exit
 "$tone_check" "$out/sound.raw" 48000 >"$out/tones.txt"
 echo "sounds (start ms, length ms, Hz):" $(grep -v steepest "$out/tones.txt")
-# The disk driver paces itself by whole milliseconds a buffer, so its file runs a few per
-# cent slower than the clock: the lengths are checked loosely, and against each other.
+# The disk driver paces itself by whole milliseconds a buffer and falls behind when the
+# machine is busy, so its file runs slower than the clock by a varying few per cent. The
+# exact timing is checked on the virtual host; here the pitch is checked, and that every
+# frame of about 1400 ms starts with a tone over about half of it.
 tones_ok() {
-  awk 'NR <= 3 { n++; if ($2 < 650 || $2 > 800 || $3 < 980 || $3 > 1020) bad++ }
-       NR > 1 && NR <= 3 { gap = $1 - prev_end; if (gap < 650 || gap > 800) bad++
-                           d = gap - prev_len; if (d < -40 || d > 40) bad++ }
-       { prev_end = $1 + $2; prev_len = $2 }
+  awk 'NR <= 3 { n++; if ($2 < 600 || $2 > 850 || $3 < 980 || $3 > 1020) bad++ }
+       NR > 1 && NR <= 3 { period = $1 - prev_start; if (period < 1250 || period > 1700) bad++
+                           share = prev_len / period; if (share < 0.4 || share > 0.6) bad++ }
+       { prev_start = $1; prev_len = $2 }
        END { exit !(n == 3 && bad == 0) }' "$out/tones.txt"
 }
-check "1000 Hz tones of 700 ms, 700 ms apart" tones_ok
+check "1000 Hz tones over the first half of each 1400 ms frame" tones_ok
 steepest=$(awk '/steepest/ { print $2 }' "$out/tones.txt")
 check "no clicks: steepest step $steepest below 0.25 (a raw square edge is 0.5)" \
   awk -v s="$steepest" 'BEGIN { exit !(s != "" && s < 0.25) }'
