@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -210,7 +209,7 @@ TimeOfDay WindowHost::time_of_day() {
       static_cast<std::uint16_t>(std::min(local.tm_sec, 59)), static_cast<std::uint16_t>(ms / 10)};
 }
 
-void WindowHost::type(const std::string& bytes, Input& input) {
+void WindowHost::type(std::string_view bytes, Input& input) {
   if (bytes.empty()) return;
   // As on a PC, a key that finds the keyboard buffer full is dropped with a beep.
   if (!fits_keyboard_buffer(input.keys, bytes)) {
@@ -250,7 +249,7 @@ void WindowHost::handle(const SDL_Event& event, Input& input) {
     }
     case SDL_TEXTINPUT:
       // One key per character: a character the code page lacks gives nothing.
-      for (char c : text_bytes(event.text.text)) type(std::string(1, c), input);
+      for (char c : text_bytes(event.text.text)) type(std::string_view(&c, 1), input);
       break;
     default: break;
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/text_render.h"
@@ -40,7 +41,7 @@ class WindowHost : public Host {
  private:
   WindowHost() = default;
   void handle(const SDL_Event& event, Input& input);
-  void type(const std::string& bytes, Input& input);
+  void type(std::string_view bytes, Input& input);
   // Brings the window up to date: everything after a change of mode or size, otherwise
   // only the text cells that changed (the cursor's blink is one cell).
   void repaint();

@@ -40,10 +40,9 @@ int main(int argc, char** argv) {
       g.setcolor(8);
       g.line(0, y, 639, y);  // the top of the text: outtextxy's y
       g.setcolor(size == 8 ? 13 : 15);
-      const std::string sample = font == 0 && size >= 8 ? "Welcome"
-                                 : font == 0            ? "Welcome \x8f\xe0\xa8\xa2\xa5\xe2 0123 ?!"
-                                 : size >= 8            ? "Welcome"
-                                 : size == 4            ? "Windows ABC xyz 0123 ?!&"
+      const std::string sample = size >= 8   ? "Welcome"
+                                 : font == 0 ? "Welcome \x8f\xe0\xa8\xa2\xa5\xe2 0123 ?!"
+                                 : size == 4 ? "Windows ABC xyz 0123 ?!&"
                                              : "The quick brown fox jumps over 0123456789";
       g.outtextxy(4, y, sample);
       y += size == 1 ? 30 : size == 4 ? 70 : size == 8 ? 140 : 180;
