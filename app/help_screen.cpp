@@ -3,7 +3,8 @@
 #include <string>
 
 #include "app/cp.h"
-#include "app/screens.h"
+#include "app/menu.h"
+#include "demos/zoom_demos.h"
 #include "platform/console.h"
 
 namespace glk {

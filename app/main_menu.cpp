@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/cp.h"
-#include "app/screens.h"
+#include "app/menu.h"
 #include "app/settings.h"
 #include "platform/console.h"
 

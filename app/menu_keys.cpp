@@ -3,8 +3,12 @@
 #include <string>
 
 #include "app/cp.h"
-#include "app/screens.h"
+#include "app/menu.h"
 #include "app/settings.h"
+#include "demos/random_text_demo.h"
+#include "demos/ufo_saver.h"
+#include "demos/zoom_demos.h"
+#include "display/word_display.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 

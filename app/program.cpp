@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include "app/screens.h"
+#include "app/menu.h"
 #include "app/settings.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
@@ -10,8 +10,8 @@ namespace {
 
 // Silences the speaker on every way out, so no tone outlives the program.
 struct SpeakerGuard {
-  Host& host;
-  ~SpeakerGuard() { host.tone_off(); }
+  Console& console;
+  ~SpeakerGuard() { console.tone_off(); }
 };
 
 }  // namespace
@@ -19,7 +19,7 @@ struct SpeakerGuard {
 int run_program(Host& host) {
   Machine machine(host);
   Machine::Scope scope(machine);
-  SpeakerGuard speaker{host};
+  SpeakerGuard speaker{machine.console};
   reset_settings();
   try {
     main_menu();

@@ -21,6 +21,10 @@ struct Settings {
 Settings& settings();
 void reset_settings();
 
+// The screens' tones: sounded (and silenced) only while sound is switched on.
+void tone_if_sound_on(unsigned hz);
+void tone_off_if_sound_on();
+
 // The first text for Russian, the second for English, by `settings().language`.
 template <typename T>
 const T& by_language(const T& russian, const T& english) {

@@ -4,8 +4,9 @@
 
 #include <vector>
 
-#include "hosts/text_render.h"
-#include "hosts/virtual_host.h"
+#include "hosts/kit/picture_render.h"
+#include "hosts/kit/text_screen_render.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/draw.h"
 #include "platform/machine.h"
 
@@ -42,7 +43,7 @@ void BM_RenderTextScreen(benchmark::State& state) {
   }
   std::vector<std::uint32_t> pixels;
   for (auto _ : state) {
-    glk::render_text(screen, {}, true, pixels);
+    glk::render_text_screen(screen, {}, pixels);
     benchmark::DoNotOptimize(pixels.data());
   }
 }

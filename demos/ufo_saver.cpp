@@ -1,10 +1,12 @@
 // The flying saucer screen saver: a saucer image flown over a growing star field.
+#include "demos/ufo_saver.h"
+
 #include <cstdint>
 #include <new>
 #include <vector>
 
-#include "app/screens.h"
 #include "app/settings.h"
+#include "display/graphics_screen.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 
@@ -63,9 +65,9 @@ void ufo_saver() {
     ++frame;
     if (frame % 8 == 0) draw_star(field_width, field_height);
     putimage(x, y, saucer, kXorPut);
-    if (settings().sound_on == 1) tone_on(1400);
+    tone_if_sound_on(1400);
     delay_ms(1400);
-    if (settings().sound_on == 1) tone_off();
+    tone_off_if_sound_on();
     putimage(x, y, saucer, kXorPut);
     for (;;) {
       x = static_cast<std::int16_t>(x + dx);

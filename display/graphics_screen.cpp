@@ -1,5 +1,6 @@
 // Opening and closing graphics mode, shared by every graphics screen.
-#include "app/screens.h"
+#include "display/graphics_screen.h"
+
 #include "platform/console.h"
 #include "platform/graphics.h"
 

@@ -1,6 +1,7 @@
 // The word animation: the word jumps along a fixed path in random colours.
-#include "app/screens.h"
 #include "app/settings.h"
+#include "display/graphics_screen.h"
+#include "display/word_display.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/program_exit.h"
@@ -31,9 +32,9 @@ void word_animation() {
         default: break;
       }
       setcolor(random_below(16));
-      if (s.sound_on == 1) tone_on(1000);
+      tone_if_sound_on(1000);
       delay_ms(700);
-      if (s.sound_on == 1) tone_off();
+      tone_off_if_sound_on();
       settextstyle(s.font_number, 0, 8);
       outtextxy(s.text_x, s.text_y, s.display_word.view());
       delay_ms(700);

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "app/cp.h"
-#include "app/screens.h"
 #include "app/settings.h"
+#include "display/word_display.h"
 #include "platform/console.h"
 
 namespace glk {

@@ -8,23 +8,21 @@
 
 namespace glk {
 
-Console::Console(Host& host) : host_(host) {
-  // A DOS program starts on whatever the screen showed; ours starts on a blank one.
-  for (auto& cell : screen_.cells) cell = Cell{' ', attr_};
-}
+Console::Console(Host& host, Presenter& presenter)
+    : host_(host), presenter_(presenter), screen_(presenter.text()), keyboard_(host) {}
 
 void Console::clear_screen() {
   for (auto& cell : screen_.cells) cell = Cell{' ', attr_};
   screen_.cursor_column = 1;
   screen_.cursor_row = 1;
-  text_dirty_ = true;
+  presenter_.text_changed();
 }
 
 void Console::goto_xy(int column, int row) {
   if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
   screen_.cursor_column = column;
   screen_.cursor_row = row;
-  text_dirty_ = true;
+  presenter_.text_changed();
 }
 
 void Console::set_text_colour(int colour) {
@@ -62,7 +60,7 @@ void Console::put_byte(std::uint8_t byte) {
 void Console::write_text(std::string_view bytes) {
   check_break();
   for (char c : bytes) put_byte(static_cast<std::uint8_t>(c));
-  text_dirty_ = true;
+  presenter_.text_changed();
 }
 
 void Console::write_number(long value) { write_text(std::to_string(value)); }
@@ -72,60 +70,44 @@ void Console::write_line(std::string_view bytes) {
   write_text("\r\n");
 }
 
-void Console::present() {
-  if (picture_ != nullptr) {
-    if (picture_dirty_) host_.show_graphics(*picture_, palette_);
-    picture_dirty_ = false;
-  } else if (text_dirty_) {
-    host_.show_text(screen_);
-    text_dirty_ = false;
-  }
-}
-
-void Console::check_quit() const {
-  if (input_.quit_requested) end_program(0);
+void Console::wait(std::optional<std::uint64_t> deadline_ms, bool until_input) {
+  presenter_.present();
+  host_.wait(deadline_ms, until_input, keyboard_);
+  if (keyboard_.quit_requested()) end_program(0);
 }
 
 void Console::check_break() {
-  if (!input_.break_pressed) return;
+  if (!keyboard_.break_pressed()) return;
   // As DOS does: the waiting keys are dropped, "^C" and a line end are written, and the
   // program ends with exit code 255.
-  input_.break_pressed = false;
-  input_.keys.clear();
+  keyboard_.clear_break();
+  keyboard_.discard();
   for (std::uint8_t byte : std::string_view("^C\r\n")) put_byte(byte);
-  text_dirty_ = true;
-  present();
+  presenter_.text_changed();
+  presenter_.present();
   end_program(255);
 }
 
 bool Console::key_waiting() {
-  present();
-  host_.wait(host_.now_ms(), false, input_);
-  check_quit();
+  wait(host_.now_ms(), false);
   // Ctrl-Break leaves an empty key in the keyboard buffer, so a screen that polls for
   // keys stops and the next read notices the break.
-  return !input_.keys.empty() || input_.break_pressed;
+  return keyboard_.key_waiting() || keyboard_.break_pressed();
 }
 
 std::uint8_t Console::read_key() {
   check_break();
-  while (input_.keys.empty()) {
-    present();
-    host_.wait(std::nullopt, true, input_);
-    check_quit();
+  while (!keyboard_.key_waiting()) {
+    wait(std::nullopt, true);
     check_break();
   }
-  const std::uint8_t byte = input_.keys.front();
-  input_.keys.pop_front();
-  return byte;
+  return keyboard_.take();
 }
 
 void Console::delay_ms(std::uint32_t ms) {
   const std::uint64_t deadline = host_.now_ms() + ms;
   do {
-    present();
-    host_.wait(deadline, false, input_);
-    check_quit();
+    wait(deadline, false);
   } while (host_.now_ms() < deadline);
 }
 
@@ -141,17 +123,6 @@ void Console::reseed_from_clock() {
   const TimeOfDay t = time_of_day();
   generator_.reseed((static_cast<std::uint32_t>(t.seconds) * 256u + t.hundredths) * 65536u +
                     static_cast<std::uint32_t>(t.hours) * 256u + t.minutes);
-}
-
-void Console::show_graphics(const Framebuffer& picture, const Palette& palette) {
-  picture_ = &picture;
-  palette_ = palette;
-  picture_dirty_ = true;
-}
-
-void Console::show_text() {
-  picture_ = nullptr;
-  text_dirty_ = true;
 }
 
 Console& active_console() { return active_machine().console; }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
-#include "platform/framebuffer.h"
 #include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/presenter.h"
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -16,7 +18,8 @@ namespace glk {
 
 class Console {
  public:
-  explicit Console(Host& host);
+  // Writes its text screen into `presenter`'s.
+  Console(Host& host, Presenter& presenter);
 
   void clear_screen();
   void goto_xy(int column, int row);
@@ -36,35 +39,25 @@ class Console {
   std::uint16_t random_below(std::uint16_t n) { return generator_.random_below(n); }
   void reseed_from_clock();
 
-  // Which screen the host shows: the text screen, or the graphics picture from
-  // `show_graphics` on until `show_text`. `picture_changed` says the picture was drawn on.
-  void show_graphics(const Framebuffer& picture, const Palette& palette);
-  void show_text();
-  void picture_changed() { picture_dirty_ = true; }
-
   // Hands the host what it does not show yet; the program's end does this, so its last
   // words (a failure line, "^C") stay visible.
-  void flush() { present(); }
+  void flush() { presenter_.present(); }
 
-  const TextScreen& screen() const { return screen_; }
-  Host& host() { return host_; }
+  const TextScreen& screen() const { return presenter_.text(); }
 
  private:
   void put_byte(std::uint8_t byte);
   void next_row();
-  void present();
-  void check_quit() const;
+  // Hands the host what changed, then waits as `Host::wait` does and acts on a quit.
+  void wait(std::optional<std::uint64_t> deadline_ms, bool until_input);
   void check_break();
 
   Host& host_;
-  TextScreen screen_;
+  Presenter& presenter_;
+  TextScreen& screen_;
+  Keyboard keyboard_;
   std::uint8_t attr_ = 0x07;
-  Input input_;
   Generator generator_;
-  const Framebuffer* picture_ = nullptr;
-  Palette palette_{};
-  bool text_dirty_ = true;
-  bool picture_dirty_ = false;
 };
 
 // The console of the running program (see `Machine`).

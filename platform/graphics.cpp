@@ -67,7 +67,7 @@ std::string grapherrormsg_text(int code, std::string_view driver_file, std::stri
   }
 }
 
-Graphics::Graphics(Console& console) : console_(console) {}
+Graphics::Graphics(Presenter& presenter) : presenter_(presenter), screen_(presenter.picture()) {}
 
 void Graphics::reset_state() {
   colour_ = 15;
@@ -79,20 +79,20 @@ void Graphics::reset_state() {
 }
 
 void Graphics::changed() {
-  if (open_) console_.picture_changed();
+  if (open_) presenter_.picture_changed();
 }
 
 void Graphics::initgraph(int& driver, int& mode, std::string_view path) {
   if (open_) closegraph();
   if (driver == kDetect) {
-    if (!console_.host().can_show_graphics()) {
+    if (!presenter_.can_show_graphics()) {
       driver = -2;
       result_ = grNotDetected;
       return;
     }
     driver = kVga;
     mode = kVgaHi;
-  } else if (driver != kVga || !console_.host().can_show_graphics()) {
+  } else if (driver != kVga || !presenter_.can_show_graphics()) {
     result_ = grNotDetected;
     return;
   }
@@ -116,7 +116,7 @@ void Graphics::initgraph(int& driver, int& mode, std::string_view path) {
   screen_.clear();
   open_ = true;
   result_ = grOk;
-  console_.show_graphics(screen_, info->palette);
+  presenter_.show_graphics(info->palette);
 }
 
 int Graphics::graphresult() {
@@ -133,7 +133,7 @@ void Graphics::closegraph() {
   if (!open_) return;
   open_ = false;
   held_font_.reset();
-  console_.show_text();
+  presenter_.show_text();
 }
 
 void Graphics::setcolor(int colour) { colour_ = colour & 15; }

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
 #include "platform/framebuffer.h"
+#include "platform/presenter.h"
 #include "platform/stroke_font.h"
 
 namespace glk {
@@ -45,7 +45,8 @@ std::string grapherrormsg_text(int code, std::string_view driver_file, std::stri
 
 class Graphics {
  public:
-  explicit Graphics(Console& console);
+  // Draws into `presenter`'s picture and asks it whether graphics can be shown.
+  explicit Graphics(Presenter& presenter);
 
   // Opens graphics mode, reading the driver file from `path` (empty: the current
   // directory). On success `driver` and `mode` name the driver and mode opened.
@@ -86,8 +87,8 @@ class Graphics {
   // Reads the file of stroked font `font` (1-9) and holds it; the failure code otherwise.
   int load_font(int font);
 
-  Console& console_;
-  Framebuffer screen_;
+  Presenter& presenter_;
+  Framebuffer& screen_;
   bool open_ = false;
   int result_ = grOk;
   std::string path_;

@@ -1,11 +1,18 @@
-// The boundary between the program and the outside world. A host shows pictures, hands
-// over key bytes, tells the time and sounds the speaker; the program never knows which
-// host runs it (a window, a virtual one for tests, ...).
+// The boundary between the program and the outside world. A host shows pictures, reports
+// key presses, tells the time and sounds the speaker; the program never knows which host
+// runs it (a window, a terminal, a browser page, a virtual one for tests).
+//
+// A new host answers the nine calls of `Host`. What every host shares and may reuse (the
+// renderers of the text screen and the picture, the blink rates, the tone generator, the
+// mapping from typed text and PC keys to key bytes, the wall clock) is the host kit in
+// `hosts/kit/`. The PC's own rules stay below this line: the console keeps the 15-key
+// keyboard buffer, the key bytes' meaning and the text screen; the graphics library keeps
+// the picture. A host only shows, reports and sounds.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
+#include <string_view>
 
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
@@ -17,20 +24,34 @@ struct TimeOfDay {
   bool operator==(const TimeOfDay&) const = default;
 };
 
-// Input the host has gathered. Key bytes are as a DOS keyboard service gives them: an
-// extended key is the byte 0 followed by its scan code.
-struct Input {
-  std::deque<std::uint8_t> keys;
-  bool break_pressed = false;   // Ctrl-Break
-  bool quit_requested = false;  // the user closed the program's window
+// Where a host puts what the user did while it waits. The console's keyboard implements
+// it and applies the PC's rules: a key that finds 15 keys waiting is dropped with a beep.
+class KeyboardInput {
+ public:
+  // One key press, as a DOS keyboard gives it: a character's code page 866 byte or a
+  // control byte, or the byte 0 followed by the key's scan code.
+  virtual void press(std::string_view key) = 0;
+  // Ctrl-Break.
+  virtual void press_break() = 0;
+  // The user closed the program's window (or its terminal, or its page).
+  virtual void request_quit() = 0;
+  // Whether a key, a Ctrl-Break or a quit request waits to be taken.
+  virtual bool has_input() const = 0;
+  virtual bool quit_requested() const = 0;
+  // Whether the buffer holds all the keys it can.
+  virtual bool full() const = 0;
+
+ protected:
+  ~KeyboardInput() = default;
 };
 
 class Host {
  public:
   virtual ~Host() = default;
 
-  // Hands the host the picture to show from now on; does not block. The host keeps its
-  // own copy, so the caller may go on changing its screen.
+  // Hands the host the screen to show from now on; does not block. The host keeps its
+  // own copy, so the caller may go on changing its screen. The text screen blinks as a
+  // VGA's does (its blinking cells and cursor), which the host keeps up while it waits.
   virtual void show_text(const TextScreen& screen) = 0;
   virtual void show_graphics(const Framebuffer& picture, const Palette& palette) = 0;
   // Whether this host can show the 640x480 graphics screen at all.
@@ -38,13 +59,16 @@ class Host {
 
   // Milliseconds on a monotonic clock.
   virtual std::uint64_t now_ms() = 0;
+  // The local time of day.
   virtual TimeOfDay time_of_day() = 0;
 
-  // Gathers input into `input` and blocks until `deadline_ms` on `now_ms`'s clock (no
-  // deadline: no limit) or, when `until_input` is set, until some input has arrived,
-  // whichever comes first. A deadline already past only gathers what is there. May
-  // return early; callers check the clock themselves.
-  virtual void wait(std::optional<std::uint64_t> deadline_ms, bool until_input, Input& input) = 0;
+  // Reports input into `keyboard` and blocks until `deadline_ms` on `now_ms`'s clock (no
+  // deadline: no limit) or, when `until_input` is set, until the keyboard has input,
+  // whichever comes first; a quit request always ends the wait. A deadline already past
+  // only gathers what is there. May return early: callers check the clock themselves.
+  // While it blocks, a real host sleeps on its events and keeps what it shows up to date.
+  virtual void wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
+                    KeyboardInput& keyboard) = 0;
 
   // The speaker: a square wave of `hz` until `tone_off`; `bell` is a short beep.
   virtual void tone_on(unsigned hz) = 0;

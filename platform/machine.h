@@ -5,14 +5,16 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/presenter.h"
 
 namespace glk {
 
 struct Machine {
-  explicit Machine(Host& host) : console(host), graphics(console) {}
+  explicit Machine(Host& host) : presenter(host), console(host, presenter), graphics(presenter) {}
 
-  Console console;
-  Graphics graphics;
+  Presenter presenter;  // what the host shows
+  Console console;      // text screen, keyboard, speaker, clock, random numbers
+  Graphics graphics;    // the graphics library
 
   class Scope {
    public:

@@ -13,7 +13,6 @@ class Generator {
     return static_cast<std::uint16_t>((static_cast<std::uint64_t>(seed_) * n) >> 32);
   }
   void reseed(std::uint32_t seed) { seed_ = seed; }
-  std::uint32_t seed() const { return seed_; }
 
  private:
   std::uint32_t seed_ = 0;

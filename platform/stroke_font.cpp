@@ -102,8 +102,8 @@ std::optional<std::vector<unsigned char>> encode_stroke_font(const StrokeFont& f
   return out;
 }
 
-int draw_stroke_text(Framebuffer& fb, const StrokeFont& font, int x, int y, std::string_view text,
-                     int num, int den, int colour) {
+void draw_stroke_text(Framebuffer& fb, const StrokeFont& font, int x, int y, std::string_view text,
+                      int num, int den, int colour) {
   const long long xn = static_cast<long long>(num) * font.x_num;
   const long long xd = static_cast<long long>(den) * font.x_den;
   const long long yn = static_cast<long long>(num) * font.y_num;
@@ -133,7 +133,6 @@ int draw_stroke_text(Framebuffer& fb, const StrokeFont& font, int x, int y, std:
     }
     pen += glyph.advance;
   }
-  return px(pen) - x;
 }
 
 }  // namespace glk

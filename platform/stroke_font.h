@@ -52,8 +52,8 @@ std::optional<StrokeFont> parse_stroke_font(std::span<const unsigned char> bytes
 std::optional<std::vector<unsigned char>> encode_stroke_font(const StrokeFont& font);
 
 // Draws `text` with its top-left corner at (x, y), scaled by `num`/`den` on top of the
-// font's own scale; returns the width drawn in pixels.
-int draw_stroke_text(Framebuffer& fb, const StrokeFont& font, int x, int y, std::string_view text,
-                     int num, int den, int colour);
+// font's own scale.
+void draw_stroke_text(Framebuffer& fb, const StrokeFont& font, int x, int y, std::string_view text,
+                      int num, int den, int colour);
 
 }  // namespace glk

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hosts/virtual_host.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"

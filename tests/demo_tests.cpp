@@ -242,6 +242,43 @@ TEST(RandomTextDemo, TonesAndAKeyDuringAPause) {
   EXPECT_FALSE(host.showing_graphics());
 }
 
+// Keys typed while a screen pauses wait in the keyboard's 15 places; each key beyond them
+// is dropped with a beep, an extended key (two bytes) taking one place.
+TEST(RandomTextDemo, KeysBeyondFifteenDuringThePauseAreDroppedWithABeep) {
+  struct Case {
+    const char* name;
+    std::string middle_key;  // keys 2 to 14
+  };
+  const Case cases[] = {{"plain keys", "r"}, {"extended keys", std::string("\0\x48", 2)}};
+  for (const Case& c : cases) {
+    VirtualHost host;
+    host.add_key(500, '7');
+    // 20 keys, one every 100 ms in the first pause: "x" ends the demo, keys 2 to 14 leave
+    // the language alone, key 15 switches to English, and keys 16 to 20 would end the
+    // program through the exit question if they were kept.
+    std::vector<std::string> keys = {"x"};
+    for (int k = 2; k <= 14; ++k) keys.push_back(c.middle_key);
+    keys.push_back("e");
+    for (const char* k : {"q", "y", "q", "y", "q"}) keys.push_back(k);
+    std::uint64_t at = kStart + 5000;
+    for (const std::string& k : keys) {
+      host.add_keys(at, k);
+      at += 100;
+    }
+    host.set_end(kStart + 90000);
+    const auto result = run(host);
+    std::vector<std::uint64_t> bells;
+    for (const auto& e : host.sounds()) {
+      if (e.what == VirtualHost::Sound::bell) bells.push_back(e.at_ms);
+    }
+    EXPECT_EQ(bells, (std::vector<std::uint64_t>{kStart + 6500, kStart + 6600, kStart + 6700,
+                                                 kStart + 6800, kStart + 6900}))
+        << c.name;
+    EXPECT_FALSE(result.exit_code) << c.name;
+    EXPECT_EQ(settings().language, 1) << c.name;  // the 15th key was read
+  }
+}
+
 // ---- Zoom demos ----
 
 struct ZoomFrame {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "hosts/virtual_host.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/driver_file.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -205,7 +205,7 @@ TEST_F(GraphicsFixture, FontFileProblemsFallBackToTheBuiltInFontAtSize1) {
     const char* name;
     std::optional<std::string> file;  // none: missing
     int code;
-    bool directory = false;           // GOTH.CHR is a directory
+    bool directory = false;  // GOTH.CHR is a directory
   };
   std::string corrupt_offset = good;
   corrupt_offset[18] = static_cast<char>(0xFF);  // first glyph's strokes beyond the data

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/screens.h"
+#include "app/menu.h"
 #include "app/settings.h"
 #include "platform/cp866.h"
 #include "platform/machine.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "hosts/tone_generator.h"
+#include "hosts/kit/tone_generator.h"
 
 namespace glk {
 namespace {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/text_render.h"
-#include "hosts/virtual_host.h"
+#include "hosts/kit/picture_render.h"
+#include "hosts/kit/text_screen_render.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/machine.h"
 #include "tools/png_write.h"
 

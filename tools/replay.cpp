@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "app/program.h"
-#include "hosts/screen_dump.h"
-#include "hosts/text_render.h"
-#include "hosts/virtual_host.h"
+#include "hosts/kit/picture_render.h"
+#include "hosts/kit/screen_dump.h"
+#include "hosts/kit/text_screen_render.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/cp866.h"
 #include "tools/png_write.h"
 
@@ -97,7 +98,7 @@ void write_picture(const glk::VirtualHost& host, const std::string& file) {
     glk::render_picture(host.picture(), host.palette(), pixels);
     ok = glk::write_png(file, glk::Framebuffer::width, glk::Framebuffer::height, pixels);
   } else {
-    glk::render_text(host.text(), {}, true, pixels);
+    glk::render_text_screen(host.text(), {}, pixels);
     ok = glk::write_png(file, glk::kTextPixelWidth, glk::kTextPixelHeight, pixels);
   }
   std::cout << (ok ? "wrote " : "could not write ") << file << "\n";

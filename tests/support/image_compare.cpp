@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "hosts/text_render.h"
+#include "hosts/kit/picture_render.h"
+#include "hosts/kit/text_screen_render.h"
 #include "platform/screen.h"
 #include "tools/png_write.h"
 

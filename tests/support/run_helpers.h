@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "hosts/screen_dump.h"
-#include "hosts/virtual_host.h"
+#include "hosts/kit/screen_dump.h"
+#include "hosts/virtual/virtual_host.h"
 
 namespace glk::testing {
 

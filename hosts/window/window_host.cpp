@@ -1,13 +1,14 @@
-#include "hosts/window_host.h"
+#include "hosts/window/window_host.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 
-#include "hosts/key_map.h"
+#include "hosts/kit/pc_keys.h"
+#include "hosts/kit/picture_render.h"
+#include "hosts/kit/wall_clock.h"
+#include "hosts/window/sdl_keys.h"
 
 namespace glk {
 namespace {
@@ -171,13 +172,15 @@ void WindowHost::repaint() {
                              (cursor_here && phase.cursor_on != painted_phase_.cursor_on) ||
                              ((now.attr & 0x80) != 0 && phase.text_on != painted_phase_.text_on);
         if (!differs) continue;
-        render_cell(text_, column, row, phase, true, pixels_);
-        changed.push_back(paint_rect(surface, (column - 1) * 9, (row - 1) * 16, 9, 16));
+        render_text_cell(text_, column, row, phase, pixels_);
+        changed.push_back(paint_rect(surface, (column - 1) * kCellPixelWidth,
+                                     (row - 1) * kCellPixelHeight, kCellPixelWidth,
+                                     kCellPixelHeight));
       }
     }
   } else {
     if (!graphics_) {
-      render_text(text_, phase, true, pixels_);
+      render_text_screen(text_, phase, pixels_);
       pixels_width_ = kTextPixelWidth;
       pixels_height_ = kTextPixelHeight;
     }
@@ -197,33 +200,13 @@ void WindowHost::repaint() {
 
 std::uint64_t WindowHost::now_ms() { return SDL_GetTicks64(); }
 
-TimeOfDay WindowHost::time_of_day() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return TimeOfDay{
-      static_cast<std::uint16_t>(local.tm_hour), static_cast<std::uint16_t>(local.tm_min),
-      static_cast<std::uint16_t>(std::min(local.tm_sec, 59)), static_cast<std::uint16_t>(ms / 10)};
-}
+TimeOfDay WindowHost::time_of_day() { return wall_time_of_day(); }
 
-void WindowHost::type(std::string_view bytes, Input& input) {
-  if (bytes.empty()) return;
-  // As on a PC, a key that finds the keyboard buffer full is dropped with a beep.
-  if (!fits_keyboard_buffer(input.keys, bytes)) {
-    bell();
-    return;
-  }
-  for (char c : bytes) input.keys.push_back(static_cast<std::uint8_t>(c));
-}
-
-void WindowHost::handle(const SDL_Event& event, Input& input) {
+void WindowHost::handle(const SDL_Event& event, KeyboardInput& keyboard) {
   switch (event.type) {
-    case SDL_QUIT: input.quit_requested = true; break;
+    case SDL_QUIT: keyboard.request_quit(); break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.quit_requested = true;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) keyboard.request_quit();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_RESIZED ||
@@ -235,7 +218,7 @@ void WindowHost::handle(const SDL_Event& event, Input& input) {
       const SDL_Keycode key = event.key.keysym.sym;
       const std::uint16_t mod = event.key.keysym.mod;
       if (is_ctrl_break(key, mod)) {
-        input.break_pressed = true;
+        keyboard.press_break();
         break;
       }
       if (is_fullscreen_toggle(key, mod)) {
@@ -244,37 +227,35 @@ void WindowHost::handle(const SDL_Event& event, Input& input) {
         full_repaint_ = true;
         break;
       }
-      type(key_bytes(key, mod), input);
+      keyboard.press(key_bytes(key, mod));
       break;
     }
     case SDL_TEXTINPUT:
       // One key per character: a character the code page lacks gives nothing.
-      for (char c : text_bytes(event.text.text)) type(std::string_view(&c, 1), input);
+      for (char c : text_bytes(event.text.text)) keyboard.press(std::string_view(&c, 1));
       break;
     default: break;
   }
 }
 
-void WindowHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input, Input& input) {
-  const auto has_input = [&] {
-    return !input.keys.empty() || input.break_pressed || input.quit_requested;
-  };
+void WindowHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
+                      KeyboardInput& keyboard) {
   for (;;) {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) handle(event, input);
+    while (SDL_PollEvent(&event) != 0) handle(event, keyboard);
     const std::uint64_t now = now_ms();
     const bool text_changed =
         !graphics_ &&
         (text_.cells != painted_text_.cells || text_.cursor_column != painted_text_.cursor_column ||
          text_.cursor_row != painted_text_.cursor_row || blink_phase(now) != painted_phase_);
     if (full_repaint_ || text_changed) repaint();
-    if ((until_input && has_input()) || input.quit_requested) return;
+    if ((until_input && keyboard.has_input()) || keyboard.quit_requested()) return;
     if (deadline_ms && now >= *deadline_ms) return;
     // Sleep on the event queue until the deadline or the next blink of the text screen.
     std::uint64_t wake = deadline_ms.value_or(now + 60000);
     if (!graphics_) wake = std::min(wake, next_blink_change(now));
     const int timeout = static_cast<int>(std::clamp<std::uint64_t>(wake - now, 1, 60000));
-    if (SDL_WaitEventTimeout(&event, timeout) != 0) handle(event, input);
+    if (SDL_WaitEventTimeout(&event, timeout) != 0) handle(event, keyboard);
   }
 }
 

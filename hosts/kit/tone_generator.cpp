@@ -1,4 +1,4 @@
-#include "hosts/tone_generator.h"
+#include "hosts/kit/tone_generator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hosts/text_render.h"
+#include "hosts/kit/text_screen_render.h"
 
 namespace glk {
 namespace {
@@ -15,7 +15,7 @@ TEST(TextRender, CellsAreNineBySixteenDotsInVgaColours) {
   s.cursor_column = 40;
   s.cursor_row = 20;
   std::vector<std::uint32_t> px;
-  render_text(s, {}, false, px);
+  render_text_screen(s, {}, px);
   EXPECT_EQ(pixel(px, 9, 0), 0xFFFF55FFu);
   EXPECT_EQ(pixel(px, 17, 15), 0xFFFF55FFu);  // line graphics fill the ninth column
   EXPECT_EQ(pixel(px, 18, 0), 0xFF000000u);
@@ -28,8 +28,8 @@ TEST(TextRender, BlinkingTextAndTheCursorFollowThePhase) {
   s.cursor_column = 5;
   s.cursor_row = 1;
   std::vector<std::uint32_t> on, off;
-  render_text(s, {true, true}, true, on);
-  render_text(s, {false, false}, true, off);
+  render_text_screen(s, {true, true}, on);
+  render_text_screen(s, {false, false}, off);
   EXPECT_EQ(pixel(on, 0, 0), 0xFF55FF55u);
   EXPECT_EQ(pixel(off, 0, 0), 0xFF000000u);
   // The cursor: an underline in the cell's colour (7 here).

@@ -1,4 +1,4 @@
-#include "hosts/screen_dump.h"
+#include "hosts/kit/screen_dump.h"
 
 #include "platform/cp866.h"
 

@@ -1,12 +1,17 @@
 // The virtual host: no window, no sound card, no wall clock. A delay moves its clock on at
 // once, keys arrive from a script at virtual times, tones go to a log. Tests and the
 // replay tool run the real program on it, so they never sleep and never hang.
+//
+// Keys reach the keyboard at their own moments, so a key pressed while 15 keys wait is
+// dropped with a beep as on a PC. The keys of one moment are typed one after another as
+// the keyboard takes them: a long word can be scripted at a single moment.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +37,8 @@ class VirtualHost : public Host {
 
   // The time of day at virtual time 0.
   void set_time_of_day(TimeOfDay start) { start_ = start; }
-  // Keys pressed at virtual time `at_ms`, in order.
+  // Keys pressed at virtual time `at_ms`, in order: one key a byte, but the byte 0 and
+  // the byte after it are one extended key.
   void add_keys(std::uint64_t at_ms, std::string_view bytes);
   void add_key(std::uint64_t at_ms, std::uint8_t byte);
   void add_break(std::uint64_t at_ms);
@@ -59,7 +65,8 @@ class VirtualHost : public Host {
   bool can_show_graphics() const override { return graphics_; }
   std::uint64_t now_ms() override { return now_; }
   TimeOfDay time_of_day() override;
-  void wait(std::optional<std::uint64_t> deadline_ms, bool until_input, Input& input) override;
+  void wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
+            KeyboardInput& keyboard) override;
   void tone_on(unsigned hz) override;
   void tone_off() override;
   void bell() override;
@@ -67,16 +74,17 @@ class VirtualHost : public Host {
  private:
   struct Event {
     enum Kind { key, ctrl_break, close } kind;
-    std::uint8_t byte;
+    std::string bytes;  // of a key
   };
   void advance_to(std::uint64_t t);
-  void deliver(Input& input);
+  void deliver(KeyboardInput& keyboard);
 
   bool graphics_;
   TimeOfDay start_{};
   std::uint64_t now_ = 0;
   std::uint64_t end_ = 10ull * 3600 * 1000;
   std::multimap<std::uint64_t, Event> script_;
+  std::optional<std::uint64_t> last_key_at_;  // the moment of the last key pressed
   std::multimap<std::uint64_t, std::function<void(const VirtualHost&)>> watches_;
   bool showing_graphics_ = false;
   TextScreen text_;

@@ -1,22 +1,28 @@
-#include "hosts/virtual_host.h"
+#include "hosts/virtual/virtual_host.h"
 
 #include <algorithm>
 
 namespace glk {
 
 void VirtualHost::add_keys(std::uint64_t at_ms, std::string_view bytes) {
-  for (char c : bytes) add_key(at_ms, static_cast<std::uint8_t>(c));
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const std::size_t length = bytes[i] == '\0' && i + 1 < bytes.size() ? 2 : 1;
+    script_.emplace(at_ms, Event{Event::key, std::string(bytes.substr(i, length))});
+    i += length - 1;
+  }
 }
 
 void VirtualHost::add_key(std::uint64_t at_ms, std::uint8_t byte) {
-  script_.emplace(at_ms, Event{Event::key, byte});
+  script_.emplace(at_ms, Event{Event::key, std::string(1, static_cast<char>(byte))});
 }
 
 void VirtualHost::add_break(std::uint64_t at_ms) {
-  script_.emplace(at_ms, Event{Event::ctrl_break, 0});
+  script_.emplace(at_ms, Event{Event::ctrl_break, {}});
 }
 
-void VirtualHost::add_close(std::uint64_t at_ms) { script_.emplace(at_ms, Event{Event::close, 0}); }
+void VirtualHost::add_close(std::uint64_t at_ms) {
+  script_.emplace(at_ms, Event{Event::close, {}});
+}
 
 void VirtualHost::watch_at(std::uint64_t at_ms, std::function<void(const VirtualHost&)> watch) {
   watches_.emplace(at_ms, std::move(watch));
@@ -62,30 +68,33 @@ void VirtualHost::advance_to(std::uint64_t t) {
   now_ = std::max(now_, t);
 }
 
-void VirtualHost::deliver(Input& input) {
+void VirtualHost::deliver(KeyboardInput& keyboard) {
   while (!script_.empty() && script_.begin()->first <= now_) {
-    const Event e = script_.begin()->second;
-    script_.erase(script_.begin());
-    switch (e.kind) {
-      case Event::key: input.keys.push_back(e.byte); break;
-      case Event::ctrl_break: input.break_pressed = true; break;
-      case Event::close: input.quit_requested = true; break;
+    const auto& [at, e] = *script_.begin();
+    if (e.kind == Event::key) {
+      // The rest of a moment's keys waits while its first keys fill the buffer.
+      if (keyboard.full() && last_key_at_ == at) return;
+      keyboard.press(e.bytes);
+      last_key_at_ = at;
+    } else if (e.kind == Event::ctrl_break) {
+      keyboard.press_break();
+    } else {
+      keyboard.request_quit();
     }
+    script_.erase(script_.begin());
   }
 }
 
-void VirtualHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input, Input& input) {
-  deliver(input);
-  if (until_input && (!input.keys.empty() || input.break_pressed || input.quit_requested)) {
-    return;
-  }
+void VirtualHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
+                       KeyboardInput& keyboard) {
+  deliver(keyboard);
+  if ((until_input && keyboard.has_input()) || keyboard.quit_requested()) return;
+  // Every scripted event wakes the wait, so keys reach the keyboard at their own moments
+  // (and a key beyond the buffer's 15 beeps then); keys held back for room wake nothing.
   std::optional<std::uint64_t> target = deadline_ms;
-  const auto wake_at = [&](std::uint64_t t) { target = std::min(target.value_or(t), t); };
-  if (until_input && !script_.empty()) wake_at(script_.begin()->first);
-  // Closing the window wakes every wait, as a real window's close request does.
   for (const auto& [at, event] : script_) {
-    if (event.kind == Event::close) {
-      wake_at(at);
+    if (at > now_) {
+      target = std::min(target.value_or(at), at);
       break;
     }
   }
@@ -94,7 +103,7 @@ void VirtualHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_inpu
     throw ScriptEnded{};
   }
   advance_to(*target);
-  deliver(input);
+  deliver(keyboard);
 }
 
 void VirtualHost::tone_on(unsigned hz) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "hosts/window_host.h"
+#include "hosts/window/window_host.h"
 
 int main() {
   std::string error;

@@ -7,11 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "hosts/text_render.h"
-#include "hosts/tone_generator.h"
+#include "hosts/kit/text_screen_render.h"
+#include "hosts/kit/tone_generator.h"
 #include "platform/host.h"
 
 struct SDL_Window;
@@ -33,15 +32,15 @@ class WindowHost : public Host {
   bool can_show_graphics() const override { return true; }
   std::uint64_t now_ms() override;
   TimeOfDay time_of_day() override;
-  void wait(std::optional<std::uint64_t> deadline_ms, bool until_input, Input& input) override;
+  void wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
+            KeyboardInput& keyboard) override;
   void tone_on(unsigned hz) override;
   void tone_off() override;
   void bell() override;
 
  private:
   WindowHost() = default;
-  void handle(const SDL_Event& event, Input& input);
-  void type(std::string_view bytes, Input& input);
+  void handle(const SDL_Event& event, KeyboardInput& keyboard);
   // Brings the window up to date: everything after a change of mode or size, otherwise
   // only the text cells that changed (the cursor's blink is one cell).
   void repaint();

@@ -1,7 +1,7 @@
 #include <SDL2/SDL_keyboard.h>
 #include <gtest/gtest.h>
 
-#include "hosts/key_map.h"
+#include "hosts/window/sdl_keys.h"
 
 namespace glk {
 namespace {
@@ -47,39 +47,11 @@ TEST(KeyMap, KeysGiveTheBytesOfADosKeyboard) {
   }
 }
 
-TEST(KeyMap, TextBecomesCodePage866Bytes) {
-  EXPECT_EQ(text_bytes("a"), "a");
-  EXPECT_EQ(text_bytes("Q"), "Q");
-  EXPECT_EQ(text_bytes(" "), " ");
-  EXPECT_EQ(text_bytes("й"), "\xa9");
-  EXPECT_EQ(text_bytes("Ё"), "\xf0");
-  EXPECT_EQ(text_bytes("€"), "");  // no byte for it: nothing typed
-  EXPECT_EQ(text_bytes("\x01"), "");
-}
-
 TEST(KeyMap, AltEnterIsTheWindowsOwn) {
   EXPECT_TRUE(is_fullscreen_toggle(SDLK_RETURN, KMOD_LALT));
   EXPECT_TRUE(is_fullscreen_toggle(SDLK_KP_ENTER, KMOD_RALT));
   EXPECT_FALSE(is_fullscreen_toggle(SDLK_RETURN, KMOD_NONE));
   EXPECT_FALSE(is_fullscreen_toggle(SDLK_a, KMOD_LALT));
-}
-
-TEST(KeyboardBuffer, HoldsFifteenKeysCountingAnExtendedKeyAsOne) {
-  std::deque<std::uint8_t> queued;
-  for (int i = 0; i < 14; ++i) queued.push_back('a');
-  EXPECT_TRUE(fits_keyboard_buffer(queued, "b"));
-  EXPECT_TRUE(fits_keyboard_buffer(queued, std::string("\0\x48", 2)));
-  queued.push_back('a');
-  EXPECT_FALSE(fits_keyboard_buffer(queued, "b"));
-  std::deque<std::uint8_t> extended;
-  for (int i = 0; i < 14; ++i) {
-    extended.push_back(0);
-    extended.push_back(72);
-  }
-  EXPECT_TRUE(fits_keyboard_buffer(extended, "x"));
-  extended.push_back('x');
-  EXPECT_FALSE(fits_keyboard_buffer(extended, "y"));
-  EXPECT_TRUE(fits_keyboard_buffer(extended, ""));
 }
 
 TEST(KeyMap, CtrlPauseIsCtrlBreak) {

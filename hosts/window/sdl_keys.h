@@ -1,0 +1,23 @@
+// SDL's key events as the key bytes of a DOS keyboard (see hosts/kit/pc_keys.h), and the
+// keys the window keeps for itself.
+#pragma once
+
+#include <SDL2/SDL_keycode.h>
+
+#include <cstdint>
+#include <string>
+
+namespace glk {
+
+// Bytes for a key-down that produces no text (Enter, Esc, cursor keys, Ctrl+letter ...);
+// empty when the key gives nothing or its character comes as text input instead.
+std::string key_bytes(SDL_Keycode key, std::uint16_t mod);
+
+// Whether the key is Ctrl-Break (Ctrl+Pause, or the Break key itself).
+bool is_ctrl_break(SDL_Keycode key, std::uint16_t mod);
+
+// Whether the key switches the window to and from full screen (Alt+Enter); the program
+// never sees it.
+bool is_fullscreen_toggle(SDL_Keycode key, std::uint16_t mod);
+
+}  // namespace glk
