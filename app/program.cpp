@@ -16,8 +16,9 @@ struct SpeakerGuard {
 
 }  // namespace
 
-int run_program(Host& host) {
+int run_program(Host& host, const RunOptions& options) {
   Machine machine(host);
+  machine.graphics.set_data_directory(options.data_directory);
   Machine::Scope scope(machine);
   SpeakerGuard speaker{machine.console};
   reset_settings();

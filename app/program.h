@@ -1,13 +1,21 @@
 // Running the program on a host.
 #pragma once
 
+#include <string>
+
 #include "platform/host.h"
 
 namespace glk {
 
+struct RunOptions {
+  // Where the graphics library looks for its driver and font files when the current
+  // directory has none; empty: only in the current directory.
+  std::string data_directory;
+};
+
 // Runs the whole program on `host` from a fresh start (settings zeroed, generator at its
 // start value) until it ends, and returns its exit code. Anything else thrown from the
 // host (a test host's end of script, say) passes through after the speaker is silenced.
-int run_program(Host& host);
+int run_program(Host& host, const RunOptions& options = {});
 
 }  // namespace glk

@@ -5,7 +5,6 @@
 
 #include "platform/draw.h"
 #include "platform/driver_file.h"
-#include "platform/file_read.h"
 #include "platform/machine.h"
 #include "platform/vga_font_data.h"
 
@@ -99,7 +98,7 @@ void Graphics::initgraph(int& driver, int& mode, std::string_view path) {
   path_ = std::string(path);
   if (!path_.empty() && path_.back() != '/') path_ += '/';
   driver_file_ = "EGAVGA.BGI";
-  const FileContents file = read_small_file(path_ + driver_file_, kMaxDriverFileSize);
+  const FileContents file = read_library_file(driver_file_, kMaxDriverFileSize);
   std::optional<DriverInfo> info;
   switch (file.status) {
     case ReadStatus::not_found: result_ = grFileNotFound; return;
@@ -190,9 +189,17 @@ void Graphics::putimage(int x, int y, std::span<const std::uint8_t> buffer, int 
   changed();
 }
 
+FileContents Graphics::read_library_file(const std::string& name, std::size_t max_bytes) const {
+  FileContents file = read_small_file(path_ + name, max_bytes);
+  if (file.status == ReadStatus::not_found && !data_directory_.empty()) {
+    file = read_small_file(data_directory_ + "/" + name, max_bytes);
+  }
+  return file;
+}
+
 int Graphics::load_font(int font) {
   font_file_ = std::string(kFontNames[static_cast<std::size_t>(font)]) + ".CHR";
-  const FileContents file = read_small_file(path_ + font_file_, kMaxFontFileSize);
+  const FileContents file = read_library_file(font_file_, kMaxFontFileSize);
   switch (file.status) {
     case ReadStatus::not_found: return grFontNotFound;
     case ReadStatus::too_big: return grNoFontMem;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_read.h"
 #include "platform/framebuffer.h"
 #include "platform/presenter.h"
 #include "platform/stroke_font.h"
@@ -48,8 +49,13 @@ class Graphics {
   // Draws into `presenter`'s picture and asks it whether graphics can be shown.
   explicit Graphics(Presenter& presenter);
 
+  // Where the driver and font files are looked for when `path` (the current directory)
+  // has none of that name: the program's own data directory. Empty: nowhere else.
+  void set_data_directory(std::string directory) { data_directory_ = std::move(directory); }
+
   // Opens graphics mode, reading the driver file from `path` (empty: the current
-  // directory). On success `driver` and `mode` name the driver and mode opened.
+  // directory), or else from the data directory. On success `driver` and `mode` name the
+  // driver and mode opened.
   void initgraph(int& driver, int& mode, std::string_view path);
   int graphresult();
   std::string grapherrormsg(int code) const;
@@ -86,12 +92,16 @@ class Graphics {
   void changed();
   // Reads the file of stroked font `font` (1-9) and holds it; the failure code otherwise.
   int load_font(int font);
+  // Reads the library file `name` from the path, or when it is not there from the data
+  // directory; a file present in the path is used whatever it holds.
+  FileContents read_library_file(const std::string& name, std::size_t max_bytes) const;
 
   Presenter& presenter_;
   Framebuffer& screen_;
   bool open_ = false;
   int result_ = grOk;
   std::string path_;
+  std::string data_directory_;
   std::string driver_file_;  // the driver file last looked for
   std::string font_file_;    // the font file last looked for
   int colour_ = 15;

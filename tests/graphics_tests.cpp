@@ -158,6 +158,42 @@ TEST_F(GraphicsFixture, DriverFileProblemsGiveTheirCodes) {
   }
 }
 
+// The program's own data directory serves when the current directory lacks a file; a file
+// in the current directory is used whatever it holds, and a file in neither place fails
+// as it always did.
+TEST_F(GraphicsFixture, DataDirectoryServesWhatTheCurrentDirectoryLacks) {
+  struct Case {
+    const char* name;
+    bool data_directory;
+    std::string own_driver;  // written to the current directory when not empty
+    std::string own_font;
+    int open_code;
+    int font_code;  // of settextstyle(4, 0, 8) after a successful opening
+  };
+  const std::string valid_driver = read_file(testing::run_directory() + "/EGAVGA.BGI");
+  const Case cases[] = {
+      {"neither place", false, "", "", grFileNotFound, grOk},
+      {"data directory only", true, "", "", grOk, grOk},
+      {"own invalid driver wins", true, "not a driver", "", grInvalidDriver, grOk},
+      {"own valid driver, font from the data directory", true, valid_driver, "", grOk, grOk},
+      {"own broken font wins", true, "", "broken", grOk, grInvalidFont},
+      {"driver only in the current directory, no font anywhere", false, valid_driver, "", grOk,
+       grFontNotFound},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir("data-directory");
+    if (!c.own_driver.empty()) dir.write("EGAVGA.BGI", c.own_driver);
+    if (!c.own_font.empty()) dir.write("GOTH.CHR", c.own_font);
+    g.set_data_directory(c.data_directory ? testing::run_directory() : "");
+    EXPECT_EQ(open(), c.open_code) << c.name;
+    if (c.open_code != grOk) continue;
+    g.settextstyle(4, 0, 8);
+    EXPECT_EQ(g.graphresult(), c.font_code) << c.name;
+    EXPECT_EQ(g.text_font(), c.font_code == grOk ? 4 : 0) << c.name;
+    g.closegraph();
+  }
+}
+
 TEST(GraphErrorMsg, EveryCodeHasItsText) {
   const std::pair<int, const char*> cases[] = {
       {0, "No error"},

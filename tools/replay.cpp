@@ -2,13 +2,16 @@
 // shows what it showed at chosen virtual times.
 //
 //   glimmerletterkite-replay [--time HH:MM:SS.hh] [--no-graphics] [--until MS]
+//                            [--data-dir DIR | --no-data-dir]
 //                            [--keys MS:KEYS]... [--text MS] [--png MS:FILE]...
 //
 // KEYS are characters (UTF-8, typed as code page 866 bytes) with {N} for the byte N,
 // {break} for Ctrl-Break and {close} for closing the window; all keys of one --keys are
 // pressed at time MS. --text prints the text screen as it is at MS; --png writes what is
 // shown at MS (the graphics picture or the text screen) as a PNG file. At the end the tone
-// log and the exit code are printed.
+// log and the exit code are printed. The driver and font files are looked for in the
+// current directory, then in the data directory (by default the program's own, found as
+// the program finds it; --no-data-dir: none).
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "hosts/kit/data_directory.h"
 #include "hosts/kit/picture_render.h"
 #include "hosts/kit/screen_dump.h"
 #include "hosts/kit/text_screen_render.h"
@@ -29,7 +33,8 @@ namespace {
 [[noreturn]] void usage(const std::string& why) {
   std::cerr << "glimmerletterkite-replay: " << why << "\n"
             << "usage: glimmerletterkite-replay [--time HH:MM:SS.hh] [--no-graphics] "
-               "[--until MS] [--keys MS:KEYS]... [--text MS]... [--png MS:FILE]...\n";
+               "[--until MS] [--data-dir DIR | --no-data-dir] [--keys MS:KEYS]... "
+               "[--text MS]... [--png MS:FILE]...\n";
   std::exit(2);
 }
 
@@ -108,6 +113,7 @@ void write_picture(const glk::VirtualHost& host, const std::string& file) {
 
 int main(int argc, char** argv) {
   bool graphics = true;
+  std::string data_directory = glk::program_data_directory();
   std::optional<glk::TimeOfDay> time;
   std::optional<std::uint64_t> until;
   std::vector<std::pair<std::uint64_t, std::string>> keys;
@@ -121,6 +127,10 @@ int main(int argc, char** argv) {
     };
     if (arg == "--no-graphics") {
       graphics = false;
+    } else if (arg == "--data-dir") {
+      data_directory = value();
+    } else if (arg == "--no-data-dir") {
+      data_directory.clear();
     } else if (arg == "--time") {
       time = parse_time(value());
     } else if (arg == "--until") {
@@ -150,7 +160,7 @@ int main(int argc, char** argv) {
   }
   std::optional<int> code;
   try {
-    code = glk::run_program(host);
+    code = glk::run_program(host, glk::RunOptions{data_directory});
   } catch (const glk::ScriptEnded&) {
   }
   std::cout << "tones:\n";

@@ -9,6 +9,7 @@
 #include "hosts/kit/picture_render.h"
 #include "hosts/kit/wall_clock.h"
 #include "hosts/window/sdl_keys.h"
+#include "hosts/window/window_main.h"
 
 namespace glk {
 namespace {
@@ -18,14 +19,6 @@ constexpr int kBellMs = 150;
 void audio_callback(void* user, Uint8* stream, int length) {
   static_cast<ToneGenerator*>(user)->fill(reinterpret_cast<float*>(stream),
                                           static_cast<std::size_t>(length) / sizeof(float));
-}
-
-bool has_display_settings() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
 }
 
 // Where the picture goes in a window of `w` x `h`: the largest 4:3 rectangle, centred.
@@ -43,8 +36,8 @@ SDL_Rect picture_place(int w, int h) {
 
 }  // namespace
 
-std::unique_ptr<WindowHost> WindowHost::open(std::string& error) {
-  if (!has_display_settings()) {
+std::unique_ptr<WindowHost> WindowHost::open(const DesktopOptions& options, std::string& error) {
+  if (!display_available()) {
     error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
@@ -64,8 +57,12 @@ std::unique_ptr<WindowHost> WindowHost::open(std::string& error) {
     return nullptr;
   }
   std::unique_ptr<WindowHost> host(new WindowHost());
-  host->window_ = SDL_CreateWindow("Glimmerletterkite", SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, 960, 720, SDL_WINDOW_RESIZABLE);
+  host->graphics_available_ = options.graphics;
+  const int width = options.window_width > 0 ? options.window_width : 960;
+  const int height = options.window_height > 0 ? options.window_height : 720;
+  host->window_ = SDL_CreateWindow(
+      "Glimmerletterkite", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+      SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (host->window_ == nullptr) {
     error = SDL_GetError();
     return nullptr;
@@ -76,7 +73,7 @@ std::unique_ptr<WindowHost> WindowHost::open(std::string& error) {
   // Sound is optional: without a device the program runs silently. SDL's stand-in drivers
   // ("disk" writes a file, "dummy" plays nothing) are used only when asked for by name.
   const char* wanted = std::getenv("SDL_AUDIODRIVER");
-  for (int i = 0; i < SDL_GetNumAudioDrivers() && host->audio_device_ == 0; ++i) {
+  for (int i = 0; options.sound && i < SDL_GetNumAudioDrivers() && host->audio_device_ == 0; ++i) {
     const std::string name = SDL_GetAudioDriver(i);
     if (wanted != nullptr ? name != wanted : (name == "disk" || name == "dummy")) continue;
     if (SDL_AudioInit(name.c_str()) != 0) continue;

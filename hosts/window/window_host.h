@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/desktop/command_line.h"
 #include "hosts/kit/text_screen_render.h"
 #include "hosts/kit/tone_generator.h"
 #include "platform/host.h"
@@ -22,14 +23,14 @@ namespace glk {
 
 class WindowHost : public Host {
  public:
-  // Opens the window (and the sound device, when there is one); on failure `open` gives
-  // nothing and `error` says why.
-  static std::unique_ptr<WindowHost> open(std::string& error);
+  // Opens the window (and the sound device, when there is one and sound is wanted); on
+  // failure `open` gives nothing and `error` says why.
+  static std::unique_ptr<WindowHost> open(const DesktopOptions& options, std::string& error);
   ~WindowHost() override;
 
   void show_text(const TextScreen& screen) override;
   void show_graphics(const Framebuffer& picture, const Palette& palette) override;
-  bool can_show_graphics() const override { return true; }
+  bool can_show_graphics() const override { return graphics_available_; }
   std::uint64_t now_ms() override;
   TimeOfDay time_of_day() override;
   void wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
@@ -50,6 +51,7 @@ class WindowHost : public Host {
   std::uint32_t audio_device_ = 0;
   ToneGenerator speaker_{48000};  // drained by SDL's audio thread
 
+  bool graphics_available_ = true;
   bool graphics_ = false;
   TextScreen text_;                    // what the program shows
   TextScreen painted_text_;            // what the window shows

@@ -1,0 +1,26 @@
+// glimmerletterkite: the program on a Linux desktop, in a window, or in a terminal where
+// there is no display.
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "hosts/desktop/command_line.h"
+#include "hosts/kit/data_directory.h"
+#include "hosts/window/window_main.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const glk::CommandLine command = glk::parse_command_line(args);
+  switch (command.action) {
+    case glk::CommandLine::Action::help: std::fputs(glk::usage_text().c_str(), stdout); return 0;
+    case glk::CommandLine::Action::version:
+      std::fputs(glk::version_text().c_str(), stdout);
+      return 0;
+    case glk::CommandLine::Action::error:
+      std::fprintf(stderr, "glimmerletterkite: %s\n", command.error.c_str());
+      return 2;
+    case glk::CommandLine::Action::run: break;
+  }
+  const glk::RunOptions run{glk::program_data_directory()};
+  return glk::run_in_window(command.options, run);
+}

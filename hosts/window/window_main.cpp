@@ -1,0 +1,31 @@
+#include "hosts/window/window_main.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "hosts/window/window_host.h"
+
+namespace glk {
+
+bool display_available() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+int run_in_window(const DesktopOptions& options, const RunOptions& run) {
+  std::string error;
+  auto host = WindowHost::open(options, error);
+  if (!host) {
+    std::fprintf(stderr, "glimmerletterkite: cannot open a window (no display?): %s\n",
+                 error.c_str());
+    return 1;
+  }
+  const int code = run_program(*host, run);
+  host.reset();  // sound and window closed before the program ends
+  return code;
+}
+
+}  // namespace glk
