@@ -16,7 +16,7 @@ struct SpeakerGuard {
 
 }  // namespace
 
-int run_program(Host& host, const RunOptions& options) {
+ProgramEnd run_program(Host& host, const RunOptions& options) {
   Machine machine(host);
   machine.graphics.set_data_directory(options.data_directory);
   Machine::Scope scope(machine);
@@ -26,7 +26,7 @@ int run_program(Host& host, const RunOptions& options) {
     main_menu();
   } catch (const ProgramExit& exit) {
     machine.console.flush();
-    return exit.code;
+    return {exit.code, exit.message};
   }
 }
 

@@ -13,9 +13,16 @@ struct RunOptions {
   std::string data_directory;
 };
 
+struct ProgramEnd {
+  int exit_code = 0;
+  // The failure line the program ended on (graphics could not be opened for the word
+  // animation), for a host that must keep it readable; empty otherwise.
+  std::string message;
+};
+
 // Runs the whole program on `host` from a fresh start (settings zeroed, generator at its
-// start value) until it ends, and returns its exit code. Anything else thrown from the
-// host (a test host's end of script, say) passes through after the speaker is silenced.
-int run_program(Host& host, const RunOptions& options = {});
+// start value) until it ends. Anything else thrown from the host (a test host's end of
+// script, say) passes through after the speaker is silenced.
+ProgramEnd run_program(Host& host, const RunOptions& options = {});
 
 }  // namespace glk

@@ -6,14 +6,15 @@
 
 namespace glk {
 
-bool open_graphics_screen() {
+GraphicsOpening open_graphics_screen() {
   int driver = kDetect;  // detect afresh at every opening
   int mode = 0;
   initgraph(driver, mode, "");
   const int result = graphresult();
-  if (result == grOk) return true;
-  write_line(grapherrormsg(result));
-  return false;
+  if (result == grOk) return {true, {}};
+  GraphicsOpening failed{false, grapherrormsg(result)};
+  write_line(failed.failure_line);
+  return failed;
 }
 
 void close_graphics_screen() {

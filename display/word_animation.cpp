@@ -10,7 +10,9 @@ namespace glk {
 
 void word_animation() {
   Settings& s = settings();
-  if (!open_graphics_screen()) end_program(0);
+  if (const GraphicsOpening opening = open_graphics_screen(); !opening) {
+    end_program(0, opening.failure_line);
+  }
   for (;;) {
     s.text_x = 0;
     s.text_y = 0;

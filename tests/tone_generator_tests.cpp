@@ -64,5 +64,24 @@ TEST(ToneGenerator, BellIsAShortBeepOnlyWhileNoToneSounds) {
   for (float s : later) EXPECT_LT(std::fabs(s), 1e-3f);
 }
 
+TEST(ToneGenerator, SilentOnlyOnceATonesOrBellsSoundHasFadedOut) {
+  ToneGenerator g(kRate);
+  EXPECT_TRUE(g.silent());
+  g.set_tone(1000);
+  EXPECT_FALSE(g.silent());
+  samples(g, 480);
+  g.set_tone(0);
+  samples(g, 24);  // inside the stop ramp
+  EXPECT_FALSE(g.silent());
+  samples(g, 960);
+  EXPECT_TRUE(g.silent());
+  g.ring_bell(100);
+  EXPECT_FALSE(g.silent());
+  samples(g, 240);
+  EXPECT_FALSE(g.silent());
+  samples(g, kRate / 5);
+  EXPECT_TRUE(g.silent());
+}
+
 }  // namespace
 }  // namespace glk

@@ -19,7 +19,7 @@ rm -f "$out"/*.png
 display=""
 for n in $(seq 90 140); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+  Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do
     [ -e "/tmp/.X11-unix/X$n" ] && break
@@ -48,7 +48,8 @@ check() {  # check NAME CONDITION...
 }
 
 start_program() {  # start_program [VAR=VALUE ...]: with these in its environment
-  (cd "$run_dir" && exec env "$@" ./glimmerletterkite) >"$out/program.log" 2>&1 &
+  (cd "${program_dir:-$run_dir}" && exec env "$@" "${program:-./glimmerletterkite}") \
+    >"$out/program.log" 2>"$out/program.err" &
   app_pid=$!
   window=""
   for _ in $(seq 100); do
@@ -68,9 +69,10 @@ has_colour() {
   convert "$1" -crop "$2" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$3"
 }
 
-# The window is 960x720: text cells are 12 x 28.8 pixels, graphics pixels 1.5 x 1.5.
+# On a 1600x1200 screen the window opens at 1280x960, twice the graphics screen: text
+# cells are 16 x 38.4 pixels, graphics pixels 2 x 2.
 text_cell() {  # text_cell COLUMN ROW COLUMNS: geometry of a run of cells
-  echo "$(($3 * 12))x29+$((($1 - 1) * 12))+$((($2 - 1) * 288 / 10))"
+  echo "$(($3 * 16))x38+$((($1 - 1) * 16))+$((($2 - 1) * 384 / 10))"
 }
 
 wait_for_exit() {  # waits up to 5 s for the program to end; sets `code` to its exit code
@@ -95,6 +97,8 @@ check "title light green on row 1" has_colour "$out/menu.png" "$(text_cell 31 1 
 check "menu lines light magenta" has_colour "$out/menu.png" "$(text_cell 19 10 40)" FF55FF
 check "clock light green on row 24" has_colour "$out/menu.png" "$(text_cell 67 24 10)" 55FF55
 check "nothing on the choice row's right" bash -c "! convert '$out/menu.png' -crop '$(text_cell 60 7 20)' +repage -unique-colors txt:- | grep -qi '#FF55FF'"
+# No sound card here: the program runs silently and says nothing about it.
+check "nothing on stderr without a sound device" test ! -s "$out/program.err"
 
 # 2. Near-zero CPU at the menu: a busy loop would use a whole core.
 ticks() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
@@ -114,7 +118,7 @@ seen_magenta=no
 for i in $(seq 30); do
   sleep 0.2
   shot "welcome-$i"
-  if has_colour "$out/welcome-$i.png" 480x120+0+0 FF55FF &&
+  if has_colour "$out/welcome-$i.png" 640x160+0+0 FF55FF &&
     ! has_colour "$out/welcome-$i.png" "$(text_cell 31 1 27)" 55FF55; then
     seen_magenta=yes
     cp "$out/welcome-$i.png" "$out/welcome.png"
@@ -156,6 +160,73 @@ sleep 2.5
 wait_for_exit
 check "closing the window ends with 0 (got $code)" test "$code" = 0
 
+# Closing during every graphics screen, many times, while the machine is busy: every close
+# ends with 0 and nothing on stderr. (SDL wakes its event wait with an event sent to the
+# window; under load that event could reach the X server after the window was gone.)
+busy=()
+for _ in $(seq "$(nproc)"); do
+  (exec nice -n 10 sh -c "while :; do :; done") &
+  busy+=($!)
+done
+close_failures=0
+for round in 1 2 3; do
+  for key in 6 7 8 9; do
+    if ! start_program; then
+      close_failures=$((close_failures + 1))
+      echo "no window for the close during key $key, round $round"
+      continue
+    fi
+    sleep 0.5
+    xdotool key --window "$window" "$key"
+    sleep 2.2
+    "$x11_close" Glimmerletterkite
+    wait_for_exit
+    if [ "$code" != 0 ] || [ -s "$out/program.err" ]; then
+      close_failures=$((close_failures + 1))
+      echo "close during key $key, round $round: exit $code: $(head -c 300 "$out/program.err")"
+    fi
+  done
+done
+kill "${busy[@]}" 2>/dev/null
+wait "${busy[@]}" 2>/dev/null
+check "12 closes during graphics screens: exit 0 and empty stderr each time" \
+  test "$close_failures" -eq 0
+
+# A window made huge is left unpainted and the program runs on; made small again, it
+# paints again.
+check "window opens for resizing" start_program
+sleep 1.5
+xdotool windowsize "$window" 32768 32768 2>/dev/null
+sleep 1.5
+check "alive in a 32768x32768 window" kill -0 "$app_pid"
+xdotool windowsize "$window" 1280 960 2>/dev/null
+sleep 1.5
+shot resized-back
+check "paints again at 1280x960" has_colour "$out/resized-back.png" "$(text_cell 31 1 27)" 55FF55
+"$x11_close" Glimmerletterkite
+wait_for_exit
+check "then closes with 0 (got $code)" test "$code" = 0
+
+# A failure to open graphics for key 6 ends the program with 0, but not before the user
+# has read why: the line stays in the window (and is written on stderr) until a key.
+lonely=$(mktemp -d)
+cp "$run_dir/glimmerletterkite" "$lonely/"
+program_dir=$lonely program=./glimmerletterkite check "window opens without a driver file" \
+  start_program
+sleep 1.5
+xdotool key --window "$window" 6
+sleep 2.5
+shot failure-line
+check "still showing after the failure" kill -0 "$app_pid"
+# Written where the menu left the cursor, (38, 25), wrapping and scrolling the screen.
+check "failure line on the screen" has_colour "$out/failure-line.png" "$(text_cell 38 24 41)" FF55FF
+check "failure line on stderr" grep -qx "glimmerletterkite: Device driver file not found (EGAVGA.BGI)" \
+  "$out/program.err"
+xdotool key --window "$window" space 2>/dev/null
+wait_for_exit
+check "a key then ends it with 0 (got $code)" test "$code" = 0
+rm -rf "$lonely"
+
 # 6. Ctrl+Pause is Ctrl-Break: the program ends with exit code 255.
 check "window opens a third time" start_program
 sleep 1.5
@@ -165,7 +236,9 @@ check "Ctrl+Pause ends with 255 (got $code)" test "$code" = 255
 
 # 7. Sound: through SDL's "disk" driver, which writes what the speaker plays into a file at
 # the pace of a real device. Sound on and key 6: 1000 Hz for the first 700 ms of every
-# 1400 ms frame.
+# 1400 ms frame. While the speaker is silent the device sleeps and writes nothing, so the
+# file holds the tones one after another, with only their fade-outs between them; a second
+# at the menu before them leaves nothing either.
 rm -f "$out/sound.raw"
 check "window opens with sound to a file" start_program SDL_AUDIODRIVER=disk \
   SDL_DISKAUDIOFILE="$out/sound.raw"
@@ -178,16 +251,15 @@ wait_for_exit
 echo "sounds (start ms, length ms, Hz):" $(grep -v steepest "$out/tones.txt")
 # The disk driver paces itself by whole milliseconds a buffer and falls behind when the
 # machine is busy, so its file runs slower than the clock by a varying few per cent. The
-# exact timing is checked on the virtual host; here the pitch is checked, and that every
-# frame of about 1400 ms starts with a tone over about half of it.
+# exact timing is checked on the virtual host; here the pitch and length of each tone.
 tones_ok() {
-  awk 'NR <= 3 { n++; if ($2 < 600 || $2 > 850 || $3 < 980 || $3 > 1020) bad++ }
-       NR > 1 && NR <= 3 { period = $1 - prev_start; if (period < 1250 || period > 1700) bad++
-                           share = prev_len / period; if (share < 0.4 || share > 0.6) bad++ }
-       { prev_start = $1; prev_len = $2 }
+  awk 'NR == 1 && $1 > 100 { bad++ }
+       NR <= 3 { n++; if ($2 < 600 || $2 > 850 || $3 < 980 || $3 > 1020) bad++ }
+       NR > 1 && NR <= 3 { if ($1 - prev_end > 100) bad++ }
+       { prev_end = $1 + $2 }
        END { exit !(n == 3 && bad == 0) }' "$out/tones.txt"
 }
-check "1000 Hz tones over the first half of each 1400 ms frame" tones_ok
+check "1000 Hz tones of about 700 ms, the device asleep between them" tones_ok
 steepest=$(awk '/steepest/ { print $2 }' "$out/tones.txt")
 check "no clicks: steepest step $steepest below 0.25 (a raw square edge is 0.5)" \
   awk -v s="$steepest" 'BEGIN { exit !(s != "" && s < 0.25) }'

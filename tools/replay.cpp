@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   }
   std::optional<int> code;
   try {
-    code = glk::run_program(host, glk::RunOptions{data_directory});
+    code = glk::run_program(host, glk::RunOptions{data_directory}).exit_code;
   } catch (const glk::ScriptEnded&) {
   }
   std::cout << "tones:\n";

@@ -28,6 +28,8 @@ void ToneGenerator::fill(float* out, std::size_t count) {
     level_ += (square * gain_ - level_) * smooth;
     out[i] = static_cast<float>(level_);
   }
+  faded_.store(hz == 0 && bell_samples_ == 0 && gain_ == 0.0 && std::abs(level_) < 1e-6,
+               std::memory_order_release);
 }
 
 }  // namespace glk

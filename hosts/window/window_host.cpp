@@ -1,37 +1,99 @@
 #include "hosts/window/window_host.h"
 
 #include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "hosts/kit/pc_keys.h"
 #include "hosts/kit/picture_render.h"
 #include "hosts/kit/wall_clock.h"
 #include "hosts/window/sdl_keys.h"
 #include "hosts/window/window_main.h"
+#include "platform/keyboard.h"
 
 namespace glk {
 namespace {
 
 constexpr int kBellMs = 150;
+// How long after a tone or beep ends the speaker is looked at again: its sound fades out
+// within a few milliseconds.
+constexpr std::uint64_t kFadeCheckMs = 20;
+// The most pixels a painted window may have (an 8K display has a quarter of this).
+constexpr long long kMaxPaintedPixels = 8192LL * 8192;
 
 void audio_callback(void* user, Uint8* stream, int length) {
   static_cast<ToneGenerator*>(user)->fill(reinterpret_cast<float*>(stream),
                                           static_cast<std::size_t>(length) / sizeof(float));
 }
 
+// SDL wakes its own event wait by sending an event to the program's window over a second
+// display connection. When the window is closed during such a wait, that event can reach
+// the X server after the window is gone, and Xlib's default error handler would then end
+// the program with exit code 1. That one error is harmless; every other goes on to the
+// handler that was there before.
+XErrorHandler g_previous_x_error_handler = nullptr;
+
+int on_x_error(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return g_previous_x_error_handler != nullptr ? g_previous_x_error_handler(display, error) : 0;
+}
+
+// The ALSA library prints its own complaints on stderr when it finds no sound card; the
+// program runs silently without one, so they would only look like a crash. SDL loads the
+// same library, so setting its handler here quiets SDL's use of it too.
+extern "C" void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa_messages() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) return;
+  using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(ErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+    set(ignore_alsa_message);
+  }
+  // Kept loaded: the handler lives in the library's own state.
+}
+
+// Sound drivers that play through a real device. SDL's stand-ins ("disk" writes a file,
+// "dummy" plays nothing) are used only when asked for by name, and sndio, rare on Linux,
+// prints its own complaints when there is no device.
+bool usable_sound_driver(const std::string& name) {
+  return name == "pipewire" || name == "pulseaudio" || name == "alsa" || name == "jack";
+}
+
 // Where the picture goes in a window of `w` x `h`: the largest 4:3 rectangle, centred.
 SDL_Rect picture_place(int w, int h) {
   SDL_Rect dest{0, 0, w, h};
-  if (w * 3 > h * 4) {
-    dest.w = h * 4 / 3;
+  if (static_cast<long long>(w) * 3 > static_cast<long long>(h) * 4) {
+    dest.w = static_cast<int>(static_cast<long long>(h) * 4 / 3);
     dest.x = (w - dest.w) / 2;
   } else {
-    dest.h = w * 3 / 4;
+    dest.h = static_cast<int>(static_cast<long long>(w) * 3 / 4);
     dest.y = (h - dest.h) / 2;
   }
   return dest;
+}
+
+// The default window: the graphics screen at the largest whole multiple of 640x480 that
+// fits nine tenths of the desktop (1280x960 on a 1920x1080 screen), so that its pixels are
+// all the same size.
+std::pair<int, int> default_window_size() {
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const int k = std::max(1, std::min(usable.w * 9 / 10 / 640, usable.h * 9 / 10 / 480));
+  return {640 * k, 480 * k};
+}
+
+std::uint64_t steady_us() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
 }
 
 }  // namespace
@@ -45,21 +107,36 @@ std::unique_ptr<WindowHost> WindowHost::open(const DesktopOptions& options, std:
   // The window's pixels go straight to the display: through a GL texture they would cost
   // a software GL renderer's threads on machines without a GPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+  // Before SDL starts: SDL sets a handler of its own on top, and puts back the one it
+  // found when it shuts down, before it closes its display connections.
+  g_previous_x_error_handler = XSetErrorHandler(on_x_error);
   // SDL falls back to drivers that show nothing; unless asked for, they are no display.
-  const std::string driver = SDL_GetCurrentVideoDriver();
-  if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-    SDL_Quit();
-    error = "no display that can show a window";
-    return nullptr;
+  // With only an X display there is no point in trying the others (and their messages).
+  // A display server busy enough to refuse a connection for a moment gets a few more tries.
+  const bool driver_asked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driver_asked && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+      const std::string driver = SDL_GetCurrentVideoDriver();
+      if (driver_asked || (driver != "offscreen" && driver != "dummy")) break;
+      SDL_Quit();
+      error = "no display that can show a window";
+    } else {
+      error = SDL_GetError();
+    }
+    if (attempt == 5) return nullptr;
+    SDL_Delay(100);
   }
   std::unique_ptr<WindowHost> host(new WindowHost());
   host->graphics_available_ = options.graphics;
-  const int width = options.window_width > 0 ? options.window_width : 960;
-  const int height = options.window_height > 0 ? options.window_height : 720;
+  host->sound_wanted_ = options.sound;
+  auto [width, height] = default_window_size();
+  if (options.window_width > 0) {
+    width = options.window_width;
+    height = options.window_height;
+  }
   host->window_ = SDL_CreateWindow(
       "Glimmerletterkite", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
       SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
@@ -68,14 +145,29 @@ std::unique_ptr<WindowHost> WindowHost::open(const DesktopOptions& options, std:
     return nullptr;
   }
   SDL_SetWindowMinimumSize(host->window_, 320, 240);
+  SDL_SetWindowMaximumSize(host->window_, kMaxPaintedSide, kMaxPaintedSide);
   SDL_StartTextInput();
+  return host;
+}
 
-  // Sound is optional: without a device the program runs silently. SDL's stand-in drivers
-  // ("disk" writes a file, "dummy" plays nothing) are used only when asked for by name.
+WindowHost::~WindowHost() {
+  if (audio_device_ != 0) {
+    if (speaker_resting_) SDL_UnlockAudioDevice(audio_device_);
+    SDL_CloseAudioDevice(audio_device_);
+    SDL_AudioQuit();
+  }
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void WindowHost::open_sound() {
+  sound_tried_ = true;
+  quiet_alsa_messages();
+  // Without a device the program runs silently.
   const char* wanted = std::getenv("SDL_AUDIODRIVER");
-  for (int i = 0; options.sound && i < SDL_GetNumAudioDrivers() && host->audio_device_ == 0; ++i) {
+  for (int i = 0; i < SDL_GetNumAudioDrivers() && audio_device_ == 0; ++i) {
     const std::string name = SDL_GetAudioDriver(i);
-    if (wanted != nullptr ? name != wanted : (name == "disk" || name == "dummy")) continue;
+    if (wanted != nullptr ? name != wanted : !usable_sound_driver(name)) continue;
     if (SDL_AudioInit(name.c_str()) != 0) continue;
     SDL_AudioSpec want{};
     want.freq = 48000;
@@ -83,26 +175,42 @@ std::unique_ptr<WindowHost> WindowHost::open(const DesktopOptions& options, std:
     want.channels = 1;
     want.samples = 256;  // about 5 ms, so tones start and stop promptly
     want.callback = audio_callback;
-    want.userdata = &host->speaker_;
+    want.userdata = &speaker_;
     SDL_AudioSpec have{};
-    host->audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (host->audio_device_ != 0) {
-      host->speaker_.set_sample_rate(have.freq);
-      SDL_PauseAudioDevice(host->audio_device_, 0);
+    audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio_device_ != 0) {
+      speaker_.set_sample_rate(have.freq);
+      SDL_PauseAudioDevice(audio_device_, 0);
+      speaker_check_at_ = now_ms();  // rests at once unless a sound is already asked for
     } else {
       SDL_AudioQuit();
     }
   }
-  return host;
 }
 
-WindowHost::~WindowHost() {
-  if (audio_device_ != 0) {
-    SDL_CloseAudioDevice(audio_device_);
-    SDL_AudioQuit();
+// THREADING: SDL's audio thread takes the device lock before every buffer, so while the
+// program's thread holds it the audio thread sleeps: a silent speaker costs no wake-ups.
+// The sound has faded out to nothing before the lock is taken, and every tone starts from
+// silence with its ramp, so resting and waking make no click; a tone starts within the next
+// buffer after the lock is let go.
+void WindowHost::wake_speaker() {
+  speaker_check_at_ = 0;
+  if (audio_device_ == 0 || !speaker_resting_) return;
+  SDL_UnlockAudioDevice(audio_device_);
+  speaker_resting_ = false;
+}
+
+void WindowHost::rest_speaker_if_silent(std::uint64_t now) {
+  if (audio_device_ == 0 || speaker_resting_ || speaker_check_at_ == 0 || now < speaker_check_at_) {
+    return;
   }
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_Quit();
+  if (!speaker_.silent()) {
+    speaker_check_at_ = now + kFadeCheckMs;
+    return;
+  }
+  SDL_LockAudioDevice(audio_device_);
+  speaker_resting_ = true;
+  speaker_check_at_ = 0;
 }
 
 void WindowHost::show_text(const TextScreen& screen) {
@@ -119,47 +227,50 @@ void WindowHost::show_graphics(const Framebuffer& picture, const Palette& palett
   full_repaint_ = true;
 }
 
-// Scales the part (x, y, w, h) of `pixels_` into the window's surface, nearest pixel, so
-// that any part lands exactly where a whole repaint puts it. Returns the window's pixels
-// it painted.
-SDL_Rect WindowHost::paint_rect(SDL_Surface* surface, int x, int y, int w, int h) {
+PixelRect WindowHost::paint(SDL_Surface* surface, PixelRect source) {
   const SDL_Rect place = picture_place(surface->w, surface->h);
-  const int x0 = place.x + x * place.w / pixels_width_;
-  const int x1 = place.x + (x + w) * place.w / pixels_width_;
-  const int y0 = place.y + y * place.h / pixels_height_;
-  const int y1 = place.y + (y + h) * place.h / pixels_height_;
-  const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
-                      surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
-  for (int dy = y0; dy < y1; ++dy) {
-    const int sy = (dy - place.y) * pixels_height_ / place.h;
-    auto* row = reinterpret_cast<std::uint8_t*>(surface->pixels) +
-                static_cast<std::ptrdiff_t>(dy) * surface->pitch;
-    const std::uint32_t* src = &pixels_[static_cast<std::size_t>(sy) * pixels_width_];
-    for (int dx = x0; dx < x1; ++dx) {
-      const std::uint32_t p = src[(dx - place.x) * pixels_width_ / place.w];
-      if (direct) {
-        reinterpret_cast<std::uint32_t*>(row)[dx] = p;
-      } else {
-        const Uint32 mapped = SDL_MapRGB(surface->format, static_cast<Uint8>(p >> 16),
-                                         static_cast<Uint8>(p >> 8), static_cast<Uint8>(p));
-        SDL_memcpy(row + dx * surface->format->BytesPerPixel, &mapped,
-                   surface->format->BytesPerPixel);
-      }
-    }
+  if (place.w <= 0 || place.h <= 0) return {};
+  scaler_.resize(pixels_width_, pixels_height_, place.w, place.h);
+  const PixelRect dst = scaler_.destination_of(source);
+  if (dst.w <= 0 || dst.h <= 0) return {};
+  auto* const base = static_cast<std::uint8_t*>(surface->pixels);
+  const std::ptrdiff_t pitch = surface->pitch;
+  const std::uint32_t format = surface->format->format;
+  if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && pitch % 4 == 0) {
+    auto* row0 = reinterpret_cast<std::uint32_t*>(base + (place.y + dst.y) * pitch) + place.x;
+    scaler_.scale(pixels_.data(), dst, row0, pitch / 4);
+  } else {
+    staging_.resize(static_cast<std::size_t>(place.w) * static_cast<std::size_t>(place.h));
+    std::uint32_t* row0 = staging_.data() + static_cast<std::ptrdiff_t>(dst.y) * place.w;
+    scaler_.scale(pixels_.data(), dst, row0, place.w);
+    SDL_ConvertPixels(
+        dst.w, dst.h, SDL_PIXELFORMAT_ARGB8888, row0 + dst.x, place.w * 4, format,
+        base + (place.y + dst.y) * pitch + (place.x + dst.x) * surface->format->BytesPerPixel,
+        surface->pitch);
   }
-  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  return {place.x + dst.x, place.y + dst.y, dst.w, dst.h};
 }
 
 void WindowHost::repaint() {
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  // A window too large to address is left unpainted (it stays black or stale) until it is
+  // made smaller; the program runs on.
+  if (w <= 0 || h <= 0 || w > kMaxPaintedSide || h > kMaxPaintedSide ||
+      static_cast<long long>(w) * h > kMaxPaintedPixels) {
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   const BlinkPhase phase = blink_phase(now_ms());
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   std::vector<SDL_Rect> changed;
-  if (!graphics_ && !full_repaint_) {
-    // Only the cells whose look changed: new content, the cursor's old and new cell, and
-    // blinking cells when the blink phase turned.
+  const bool whole = graphics_ || full_repaint_;
+  if (!whole) {
+    // Only the cells whose look changed (new content, the cursor's old and new cell,
+    // blinking cells when the blink phase turned), painted as one span a row.
     for (int row = 1; row <= kRows; ++row) {
+      int first = 0, last = 0;
       for (int column = 1; column <= kColumns; ++column) {
         const Cell& now = text_.at(column, row);
         const bool cursor_here = text_.cursor_column == column && text_.cursor_row == row;
@@ -170,10 +281,14 @@ void WindowHost::repaint() {
                              ((now.attr & 0x80) != 0 && phase.text_on != painted_phase_.text_on);
         if (!differs) continue;
         render_text_cell(text_, column, row, phase, pixels_);
-        changed.push_back(paint_rect(surface, (column - 1) * kCellPixelWidth,
-                                     (row - 1) * kCellPixelHeight, kCellPixelWidth,
-                                     kCellPixelHeight));
+        if (first == 0) first = column;
+        last = column;
       }
+      if (first == 0) continue;
+      const PixelRect painted =
+          paint(surface, {(first - 1) * kCellPixelWidth, (row - 1) * kCellPixelHeight,
+                          (last - first + 1) * kCellPixelWidth, kCellPixelHeight});
+      if (painted.w > 0) changed.push_back(SDL_Rect{painted.x, painted.y, painted.w, painted.h});
     }
   } else {
     if (!graphics_) {
@@ -181,11 +296,20 @@ void WindowHost::repaint() {
       pixels_width_ = kTextPixelWidth;
       pixels_height_ = kTextPixelHeight;
     }
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    paint_rect(surface, 0, 0, pixels_width_, pixels_height_);
+    // Black bars beside or below the picture, then the picture.
+    const SDL_Rect place = picture_place(surface->w, surface->h);
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bars[] = {{0, 0, surface->w, place.y},
+                             {0, place.y + place.h, surface->w, surface->h - place.y - place.h},
+                             {0, place.y, place.x, place.h},
+                             {place.x + place.w, place.y, surface->w - place.x - place.w, place.h}};
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+    }
+    paint(surface, {0, 0, pixels_width_, pixels_height_});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (graphics_ || full_repaint_) {
+  if (whole) {
     SDL_UpdateWindowSurface(window_);
   } else if (!changed.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
@@ -193,9 +317,16 @@ void WindowHost::repaint() {
   painted_text_ = text_;
   painted_phase_ = phase;
   full_repaint_ = false;
+  painted_once_ = true;
 }
 
-std::uint64_t WindowHost::now_ms() { return SDL_GetTicks64(); }
+bool WindowHost::text_needs_paint(std::uint64_t now) const {
+  if (graphics_) return false;
+  return text_.cells != painted_text_.cells || text_.cursor_column != painted_text_.cursor_column ||
+         text_.cursor_row != painted_text_.cursor_row || blink_phase(now) != painted_phase_;
+}
+
+std::uint64_t WindowHost::now_ms() { return steady_us() / 1000; }
 
 TimeOfDay WindowHost::time_of_day() { return wall_time_of_day(); }
 
@@ -241,23 +372,54 @@ void WindowHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handle(event, keyboard);
     const std::uint64_t now = now_ms();
-    const bool text_changed =
-        !graphics_ &&
-        (text_.cells != painted_text_.cells || text_.cursor_column != painted_text_.cursor_column ||
-         text_.cursor_row != painted_text_.cursor_row || blink_phase(now) != painted_phase_);
-    if (full_repaint_ || text_changed) repaint();
+    if (full_repaint_ || text_needs_paint(now)) repaint();
+    // Looking for a sound device can take a while when there is none: only once the first
+    // picture is on the screen.
+    if (sound_wanted_ && !sound_tried_ && painted_once_) open_sound();
+    rest_speaker_if_silent(now_ms());
     if ((until_input && keyboard.has_input()) || keyboard.quit_requested()) return;
-    if (deadline_ms && now >= *deadline_ms) return;
-    // Sleep on the event queue until the deadline or the next blink of the text screen.
-    std::uint64_t wake = deadline_ms.value_or(now + 60000);
-    if (!graphics_) wake = std::min(wake, next_blink_change(now));
-    const int timeout = static_cast<int>(std::clamp<std::uint64_t>(wake - now, 1, 60000));
+    const std::uint64_t now_us = steady_us();
+    if (deadline_ms && now_us >= *deadline_ms * 1000) return;
+    // Sleep on the event queue until the deadline, the next blink of the text screen or
+    // the speaker's fade-out. Linux lets a sleep of t run late by up to t / 1000, so a long
+    // sleep stops short of the deadline and the last millisecond is slept exactly.
+    std::uint64_t wake_us = deadline_ms ? *deadline_ms * 1000 : now_us + 60'000'000;
+    if (!graphics_) wake_us = std::min(wake_us, next_blink_change(now_us / 1000) * 1000);
+    if (speaker_check_at_ != 0) wake_us = std::min(wake_us, speaker_check_at_ * 1000);
+    const std::uint64_t left_us = wake_us > now_us ? wake_us - now_us : 0;
+    const bool for_deadline = deadline_ms && wake_us == *deadline_ms * 1000;
+    if (for_deadline && left_us < 1500) {
+      std::this_thread::sleep_for(std::chrono::microseconds(left_us));
+      continue;
+    }
+    const std::uint64_t sleep_ms =
+        for_deadline ? (left_us - left_us / 1000) / 1000 - 1 : (left_us + 999) / 1000;
+    const int timeout = static_cast<int>(std::clamp<std::uint64_t>(sleep_ms, 1, 60'000));
     if (SDL_WaitEventTimeout(&event, timeout) != 0) handle(event, keyboard);
   }
 }
 
-void WindowHost::tone_on(unsigned hz) { speaker_.set_tone(hz); }
-void WindowHost::tone_off() { speaker_.set_tone(0); }
-void WindowHost::bell() { speaker_.ring_bell(kBellMs); }
+void WindowHost::hold() {
+  Keyboard keyboard(*this);
+  while (!keyboard.has_input()) wait(std::nullopt, true, keyboard);
+}
+
+void WindowHost::tone_on(unsigned hz) {
+  speaker_.set_tone(hz);
+  if (sound_wanted_ && !sound_tried_) open_sound();
+  wake_speaker();
+}
+
+void WindowHost::tone_off() {
+  speaker_.set_tone(0);
+  if (audio_device_ != 0 && !speaker_resting_) speaker_check_at_ = now_ms() + kFadeCheckMs;
+}
+
+void WindowHost::bell() {
+  speaker_.ring_bell(kBellMs);
+  if (sound_wanted_ && !sound_tried_) open_sound();
+  wake_speaker();
+  if (audio_device_ != 0) speaker_check_at_ = now_ms() + kBellMs + kFadeCheckMs;
+}
 
 }  // namespace glk

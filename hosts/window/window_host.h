@@ -1,6 +1,7 @@
 // The window host: the program in a desktop window through SDL2. The text screen and the
-// graphics picture share one resizable window, kept at 4:3 and drawn sharp; keys become
-// DOS key bytes; tones are a square wave on the sound device, if there is one.
+// graphics picture share one resizable window, kept at 4:3 and scaled sharply (every source
+// pixel the same size); keys become DOS key bytes; tones are a square wave on the sound
+// device, if there is one.
 #pragma once
 
 #include <cstdint>
@@ -10,21 +11,22 @@
 #include <vector>
 
 #include "hosts/desktop/command_line.h"
+#include "hosts/kit/sharp_scaler.h"
 #include "hosts/kit/text_screen_render.h"
 #include "hosts/kit/tone_generator.h"
 #include "platform/host.h"
 
 struct SDL_Window;
 struct SDL_Surface;
-struct SDL_Rect;
 union SDL_Event;
 
 namespace glk {
 
 class WindowHost : public Host {
  public:
-  // Opens the window (and the sound device, when there is one and sound is wanted); on
-  // failure `open` gives nothing and `error` says why.
+  // Opens the window; on failure `open` gives nothing and `error` says why. The sound
+  // device (when sound is wanted) is opened once the first picture is on the screen, so
+  // looking for a device never holds up the start.
   static std::unique_ptr<WindowHost> open(const DesktopOptions& options, std::string& error);
   ~WindowHost() override;
 
@@ -39,26 +41,49 @@ class WindowHost : public Host {
   void tone_off() override;
   void bell() override;
 
+  // Keeps showing what is shown, blinking included, until a key is pressed or the window
+  // is closed: after the program has ended with a message the user must be able to read.
+  void hold();
+
+  // The largest window side the host paints; a window made larger is left unpainted.
+  static constexpr int kMaxPaintedSide = 16384;
+
  private:
   WindowHost() = default;
   void handle(const SDL_Event& event, KeyboardInput& keyboard);
   // Brings the window up to date: everything after a change of mode or size, otherwise
   // only the text cells that changed (the cursor's blink is one cell).
   void repaint();
-  SDL_Rect paint_rect(SDL_Surface* surface, int x, int y, int w, int h);
+  // Scales the source rectangle of `pixels_` into the window surface; gives the window
+  // pixels painted.
+  PixelRect paint(SDL_Surface* surface, PixelRect source);
+  bool text_needs_paint(std::uint64_t now) const;
+
+  void open_sound();
+  // The audio thread sleeps while the speaker is silent, and wakes for the next sound.
+  void wake_speaker();
+  void rest_speaker_if_silent(std::uint64_t now);
 
   SDL_Window* window_ = nullptr;
-  std::uint32_t audio_device_ = 0;
-  ToneGenerator speaker_{48000};  // drained by SDL's audio thread
-
   bool graphics_available_ = true;
+
+  bool sound_wanted_ = true;
+  bool sound_tried_ = false;
+  std::uint32_t audio_device_ = 0;
+  bool speaker_resting_ = false;        // the audio thread is held asleep
+  std::uint64_t speaker_check_at_ = 0;  // when to see whether the speaker has gone quiet
+  ToneGenerator speaker_{48000};        // drained by SDL's audio thread
+
   bool graphics_ = false;
   TextScreen text_;                    // what the program shows
   TextScreen painted_text_;            // what the window shows
   BlinkPhase painted_phase_;           // the blink phase it was painted in
   std::vector<std::uint32_t> pixels_;  // the picture at its own size, 0xAARRGGBB
   int pixels_width_ = 0, pixels_height_ = 0;
+  SharpScaler scaler_;
+  std::vector<std::uint32_t> staging_;  // for window surfaces of another pixel format
   bool full_repaint_ = true;
+  bool painted_once_ = false;
 };
 
 }  // namespace glk

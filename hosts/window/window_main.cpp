@@ -23,9 +23,15 @@ int run_in_window(const DesktopOptions& options, const RunOptions& run) {
                  error.c_str());
     return 1;
   }
-  const int code = run_program(*host, run);
+  const ProgramEnd end = run_program(*host, run);
+  if (!end.message.empty()) {
+    // The program ended on a failure line: say it where a terminal sees it too, and keep
+    // the window with the line until the user has read it.
+    std::fprintf(stderr, "glimmerletterkite: %s\n", end.message.c_str());
+    host->hold();
+  }
   host.reset();  // sound and window closed before the program ends
-  return code;
+  return end.exit_code;
 }
 
 }  // namespace glk

@@ -13,7 +13,7 @@ namespace glk::testing {
 RunResult run(VirtualHost& host) {
   RunResult result;
   try {
-    result.exit_code = run_program(host);
+    result.exit_code = run_program(host).exit_code;
   } catch (const ScriptEnded&) {
   }
   result.ended_at_ms = host.clock_ms();
