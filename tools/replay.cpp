@@ -26,7 +26,7 @@
 #include "hosts/kit/text_screen_render.h"
 #include "hosts/virtual/virtual_host.h"
 #include "platform/cp866.h"
-#include "tools/png_write.h"
+#include "hosts/kit/png_write.h"
 
 namespace {
 

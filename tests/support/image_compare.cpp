@@ -7,7 +7,7 @@
 #include "hosts/kit/picture_render.h"
 #include "hosts/kit/text_screen_render.h"
 #include "platform/screen.h"
-#include "tools/png_write.h"
+#include "hosts/kit/png_write.h"
 
 namespace glk::testing {
 
