@@ -163,6 +163,26 @@ TEST(GifRecorder, FramesOfAnotherSizeAreScaledToTheFirst) {
   EXPECT_FALSE(gif.frames[2].own_colours);
 }
 
+TEST(GifRecorder, APictureReplacedAtOnceDoesNotSetTheCanvas) {
+  // A text screen handed over at the moment the graphics come: the canvas is the graphics'.
+  TempFile file("replaced.gif");
+  {
+    GifRecorder rec(file.path());
+    ASSERT_TRUE(rec.frame(1000, solid(colour_of('A'), 9, 5), 9, 5));
+    ASSERT_TRUE(rec.frame(1004, solid(colour_of('B'), 8, 6), 8, 6));
+    ASSERT_TRUE(rec.frame(2000, solid(colour_of('C'), 9, 5), 9, 5));
+    ASSERT_TRUE(rec.finish(3000));
+  }
+  const DecodedGif gif = decode_gif(file.path());
+  ASSERT_EQ(gif.error, "");
+  EXPECT_EQ(gif.width, 8);
+  EXPECT_EQ(gif.height, 6);
+  ASSERT_EQ(gif.frames.size(), 2u);
+  EXPECT_EQ(gif.frames[0].delay_cs, 100);
+  EXPECT_EQ(gif.frames[0].canvas, solid(colour_of('B'), 8, 6));
+  EXPECT_EQ(gif.frames[1].canvas, solid(colour_of('C'), 8, 6));
+}
+
 TEST(GifRecorder, MoreThan256ColoursBecomeTheNearest) {
   TempFile file("colours.gif");
   std::vector<std::uint32_t> picture(300);

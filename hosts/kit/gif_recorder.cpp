@@ -120,7 +120,9 @@ void GifRecorder::fail(const std::string& reason) {
 }
 
 void GifRecorder::fail_gif(int code) {
-  if (code == E_GIF_ERR_WRITE_FAILED && write_errno_ != 0) {
+  // After a failed write giflib names a write failure or a full disk; the write's own
+  // reason says which.
+  if (write_errno_ != 0) {
     fail(std::strerror(write_errno_));
   } else {
     const char* text = GifErrorString(code);
@@ -185,19 +187,17 @@ bool GifRecorder::frame(std::uint64_t at_ms, std::span<const std::uint32_t> pixe
     close_file();
     return false;
   }
-  if (width_ == 0) {
-    width_ = width;
-    height_ = height;
-    start_ms_ = last_ms_ = at_ms;
-    if (!write_header()) {
-      close_file();
-      return false;
-    }
-  }
+  if (!has_pending_ && images_ == 0) start_ms_ = last_ms_ = at_ms;
   at_ms = std::max(at_ms, last_ms_);
   last_ms_ = at_ms;
-  scale_in(pixels, width, height);
   const std::uint64_t now_cs = centiseconds(at_ms);
+  // The canvas takes the size of the first picture kept: one replaced at once (a text
+  // screen handed over just before the graphics) does not count.
+  if (images_ == 0 && (!has_pending_ || now_cs - pending_cs_ < kMinDelayCs)) {
+    width_ = width;
+    height_ = height;
+  }
+  scale_in(pixels, width, height);
   if (!has_pending_) {
     pending_.swap(incoming_);
     pending_cs_ = now_cs;
@@ -232,6 +232,7 @@ bool GifRecorder::write_image(const std::vector<std::uint32_t>& picture, int del
   // pixel when nothing changed (a picture that goes on longer than a frame holds).
   std::size_t left = cw, right = 0, top = static_cast<std::size_t>(height_), bottom = 0;
   if (images_ == 0) {
+    if (!write_header()) return false;
     left = 0;
     top = 0;
     right = cw - 1;

@@ -14,7 +14,8 @@
 // centiseconds is left out and the next picture starts in its place: viewers show such
 // short GIF delays as a tenth of a second, which would put the animation out of step.
 //
-// The canvas is the first frame's size; a frame of another size is scaled to it by
+// The canvas is the size of the first picture kept (one that is replaced at once, being
+// too short to show, does not count); a frame of another size is scaled to it by
 // nearest neighbour (text and graphics both fill a 4:3 screen, so the aspect stays as it
 // was shown). The pictures are meant to hold the 16 colours of a VGA: those go to the
 // file's colour table, a frame with other colours brings a table of its own (at most 256
