@@ -12,7 +12,8 @@
 // adds up and the delays sum to the recording's length. A picture that equals the one
 // before it only makes that one last longer. A picture shown for less than two
 // centiseconds is left out and the next picture starts in its place: viewers show such
-// short GIF delays as a tenth of a second, which would put the animation out of step.
+// short GIF delays as a tenth of a second, which would put the animation out of step. (The
+// last picture is kept however short, so the delays still add up.)
 //
 // The canvas is the size of the first picture kept (one that is replaced at once, being
 // too short to show, does not count); a frame of another size is scaled to it by
@@ -37,8 +38,8 @@ class GifRecorder {
  public:
   // Creates (or empties) the file at `path`; `ok` tells whether that worked.
   explicit GifRecorder(const std::string& path);
-  // Unfinished, the file keeps the frames written so far (a valid GIF without the last
-  // picture) and is closed.
+  // Unfinished, the file is closed with the frames written so far: a GIF without the
+  // last picture (the one whose end was not known yet).
   ~GifRecorder();
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
