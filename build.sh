@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 what=${1:-run}
 
-need=(g++ cmake make pkg-config libsdl2-dev libpng-dev hershey-fonts-data)
+need=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev hershey-fonts-data)
 case "$what" in
   test | asan) need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick) ;;
   fuzz) need+=(clang-14 libclang-rt-14-dev) ;;

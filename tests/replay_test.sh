@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The replay tool as the README shows it: the menu text with its clock, a PNG of frame 3 of
-# the ready example, the exit through the exit question.
+# the ready example, the exit through the exit question; then its errors, a table of cases.
 set -u
 cd "$1"
 out=$(mktemp -d)
@@ -17,8 +17,52 @@ expect "                                                                  9:05:0
 expect "wrote $out/welcome.png"
 expect "exit code 0 at 9500 ms"
 [ -s "$out/welcome.png" ] || { echo "FAIL: no picture"; failures=$((failures + 1)); }
-# Usage errors are told, with exit code 2.
-./glimmerletterkite-replay --keys nonsense >/dev/null 2>&1
-[ $? -eq 2 ] || { echo "FAIL: a bad argument is not refused"; failures=$((failures + 1)); }
+# The command line's faults (exit code 2), files that cannot be written and moments after
+# the end (exit code 1): each is told in a message of its own.
+check() {  # EXIT_CODE MESSAGE ARGUMENT...
+  local code=$1 message=$2
+  shift 2
+  ./glimmerletterkite-replay "$@" >"$out/case" 2>&1
+  local got=$?
+  if [ "$got" -eq "$code" ] && grep -qF -- "$message" "$out/case"; then
+    echo "ok: $*"
+  else
+    echo "FAIL: $* gave exit code $got, expected $code and \"$message\":"
+    tail -n 5 "$out/case" | sed 's/^/    /'
+    failures=$((failures + 1))
+  fi
+}
+end=(--keys 500:q --keys 1500:y)  # the program ends at 1500 ms
+check 0 "usage: glimmerletterkite-replay [OPTION]..." --help
+check 2 "expected MS:VALUE, got nonsense" --keys nonsense
+check 2 "unknown argument --gift" --gift 0-1000:x.gif
+check 2 "time out of range: 18446744073709551615 (at most 1000000000000 ms)" \
+  --keys 18446744073709551615:q
+check 2 "time out of range: 1000000000001" --until 1000000000001
+check 2 "not a time in milliseconds: -1" --text -1
+check 2 "not a time of day: 4294967297:0:0" --time 4294967297:0:0
+check 2 "not a time of day: 12:60:00" --time 12:60:00
+check 2 "not a key byte: {256}" --keys "500:{256}"
+check 2 "a GIF must end after it starts: 3000-3000:$out/x.gif" --gif "3000-3000:$out/x.gif"
+check 2 "expected FROM-TO:FILE, got 3000:$out/x.gif" --gif "3000:$out/x.gif"
+check 2 "--png needs a file name" --png 1000:
+check 1 "cannot write /nonexistent-glk-directory/x.png" --png 1000:/nonexistent-glk-directory/x.png
+check 1 "cannot write /dev/full" --png 1000:/dev/full
+check 1 "cannot write /nonexistent-glk-directory/x.gif: No such file or directory" \
+  --gif 1000-2000:/nonexistent-glk-directory/x.gif
+check 1 "cannot write /dev/full: No space left on device" --gif 1000-9000:/dev/full
+check 1 "the program ended at 1500 ms: $out/late.png (5600 ms) not written" \
+  "${end[@]}" --png 5600:"$out/late.png"
+check 1 "the program ended at 1500 ms: the text at 5600 ms not printed" "${end[@]}" --text 5600
+check 1 "the program ended at 1500 ms: $out/late.gif (1000-3000 ms) not written" \
+  "${end[@]}" --gif 1000-3000:"$out/late.gif"
+check 1 "the run ended at 2000 ms: $out/late.png (5600 ms) not written" \
+  --until 2000 --png 5600:"$out/late.png"
+for f in late.png late.gif; do
+  [ ! -e "$out/$f" ] || { echo "FAIL: $f was left behind"; failures=$((failures + 1)); }
+done
+# A GIF of the ready example's first frames: "wrote", and a GIF file.
+check 0 "wrote $out/welcome.gif" --keys 500:6 --gif 1000-5000:"$out/welcome.gif"
+head -c 6 "$out/welcome.gif" | grep -q GIF89a || { echo "FAIL: no GIF"; failures=$((failures + 1)); }
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -10,7 +10,7 @@
 #include "hosts/kit/text_screen_render.h"
 #include "hosts/virtual/virtual_host.h"
 #include "platform/machine.h"
-#include "tools/png_write.h"
+#include "hosts/kit/png_write.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

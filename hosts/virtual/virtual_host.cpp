@@ -39,6 +39,7 @@ std::vector<VirtualHost::SoundEvent> VirtualHost::tones_since(std::uint64_t from
 void VirtualHost::show_text(const TextScreen& screen) {
   text_ = screen;
   showing_graphics_ = false;
+  if (observer_) observer_(*this);
 }
 
 void VirtualHost::show_graphics(const Framebuffer& picture, const Palette& palette) {
@@ -46,6 +47,7 @@ void VirtualHost::show_graphics(const Framebuffer& picture, const Palette& palet
   palette_ = palette;
   showing_graphics_ = true;
   ++pictures_shown_;
+  if (observer_) observer_(*this);
 }
 
 TimeOfDay VirtualHost::time_of_day() {

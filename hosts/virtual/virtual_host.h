@@ -45,8 +45,14 @@ class VirtualHost : public Host {
   void add_close(std::uint64_t at_ms);
   // The run ends when the clock would pass `at_ms` (default: ten virtual hours).
   void set_end(std::uint64_t at_ms) { end_ = at_ms; }
-  // Calls `watch` when the clock reaches `at_ms`, with what is shown at that moment.
+  // Calls `watch` when the clock reaches `at_ms`, with what is shown at that moment. A
+  // watch may set further ones.
   void watch_at(std::uint64_t at_ms, std::function<void(const VirtualHost&)> watch);
+  // Calls `observer` every time a picture is handed over (`show_text`, `show_graphics`),
+  // once the host shows it; a recorder learns so of every picture and its moment.
+  void on_show(std::function<void(const VirtualHost&)> observer) {
+    observer_ = std::move(observer);
+  }
 
   // What is shown now.
   bool showing_graphics() const { return showing_graphics_; }
@@ -86,6 +92,7 @@ class VirtualHost : public Host {
   std::multimap<std::uint64_t, Event> script_;
   std::optional<std::uint64_t> last_key_at_;  // the moment of the last key pressed
   std::multimap<std::uint64_t, std::function<void(const VirtualHost&)>> watches_;
+  std::function<void(const VirtualHost&)> observer_;
   bool showing_graphics_ = false;
   TextScreen text_;
   Framebuffer picture_;

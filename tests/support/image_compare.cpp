@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "hosts/kit/picture_render.h"
+#include "hosts/kit/png_write.h"
 #include "hosts/kit/text_screen_render.h"
 #include "platform/screen.h"
-#include "tools/png_write.h"
 
 namespace glk::testing {
 
