@@ -10,9 +10,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 what=${1:-run}
 
-need=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev hershey-fonts-data)
+need=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev hershey-fonts-data
+  librsvg2-bin)
 case "$what" in
-  test | asan) need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick) ;;
+  test | asan)
+    need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick)
+    need+=(dpkg-dev desktop-file-utils appstream groff-base)  # the install and package test
+    ;;
   fuzz) need+=(clang-14 libclang-rt-14-dev) ;;
   run) ;;
   *) echo "usage: ./build.sh run|test|asan|fuzz" >&2; exit 2 ;;

@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# Installing and packaging for real. Installs the built tree into a scratch prefix and
+# makes the Debian package; checks that every file lands in its place, that the desktop
+# entry, the AppStream metadata and the manual page are valid, and that the package's
+# dependencies name the packages of the shared libraries the programs use. Then starts
+# the installed program and the package's unpacked copy by the Exec line of their desktop
+# entry, from another directory, under an Xvfb of its own: key 6 must show the gothic
+# "Welcome", which only appears when the program found its driver and fonts from its own
+# place.
+#
+# Usage: install_test.sh BUILD_DIR OUT_DIR CMAKE CPACK
+# Exits 77 (skipped) when a tool it needs is missing.
+set -u
+build=$1
+out=$2
+cmake=$3
+cpack=$4
+for tool in Xvfb xdotool convert import identify desktop-file-validate appstreamcli groff \
+  dpkg-deb dpkg-shlibdeps readelf; do
+  command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
+done
+rm -rf "$out"
+mkdir -p "$out/elsewhere"
+
+failures=0
+check() {  # check NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then echo "ok: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
+}
+
+# Every file an installed tree holds, relative to its prefix; nothing else belongs there.
+expected_files() {
+  local font size
+  printf '%s\n' bin/glimmerletterkite bin/glimmerletterkite-replay \
+    share/glimmerletterkite/EGAVGA.BGI share/glimmerletterkite/HERSHEY-FONTS.txt \
+    share/doc/glimmerletterkite/HERSHEY-FONTS.txt share/doc/glimmerletterkite/copyright \
+    share/man/man6/glimmerletterkite.6.gz share/man/man6/glimmerletterkite-replay.6.gz \
+    share/applications/glimmerletterkite.desktop \
+    share/metainfo/org.glimmerletterkite.glimmerletterkite.metainfo.xml \
+    share/icons/hicolor/scalable/apps/glimmerletterkite.svg
+  for font in TRIP LITT SANS GOTH SCRI SIMP TSCR LCOM EURO; do
+    echo "share/glimmerletterkite/$font.CHR"
+  done
+  for size in 16 32 48 64 128 256; do
+    echo "share/icons/hicolor/${size}x$size/apps/glimmerletterkite.png"
+  done
+}
+expected_files | sort >"$out/expected-files"
+
+quietly() {  # quietly LOG COMMAND...: runs it with its output in LOG, shown when it fails
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 && return 0
+  cat "$log"
+  return 1
+}
+
+same_files() {  # same_files LIST: the list holds exactly the expected files
+  if diff -u "$out/expected-files" "$1" >"$1.diff"; then return 0; fi
+  cat "$1.diff"
+  return 1
+}
+
+# --- A display of our own, as the window test makes it.
+display=""
+for n in $(seq 141 190); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.1
+  done
+  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+    display=":$n"
+    break
+  fi
+done
+[ -n "$display" ] || { echo "FAIL: no Xvfb display could be started"; exit 1; }
+export DISPLAY=$display
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# has_colour FILE GEOMETRY HEX: whether the region holds that colour.
+has_colour() {
+  convert "$1" -crop "$2" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$3"
+}
+
+# shows_welcome FILE: graphics mode with the gothic "Welcome" in light magenta at the top
+# left, not the menu (whose title is light green). The word in gothic at size 8 spans 30 to
+# 60 per cent of the width and 8 to 20 per cent of the height; the built-in font that
+# stands in for a font file not found would draw it far smaller.
+shows_welcome() {
+  local size w h box bw bh bx by
+  size=$(identify -format '%w %h' "$1" 2>/dev/null) || return 1
+  read -r w h <<<"$size"
+  has_colour "$1" "${w}x$((h / 6))+0+0" 55FF55 && return 1
+  box=$(convert "$1" -fill black +opaque '#FF55FF' -format '%@' info: 2>/dev/null)
+  [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  bw=${BASH_REMATCH[1]} bh=${BASH_REMATCH[2]} bx=${BASH_REMATCH[3]} by=${BASH_REMATCH[4]}
+  [ $((bw * 100)) -ge $((w * 30)) ] && [ $((bw * 100)) -le $((w * 60)) ] &&
+    [ $((bh * 100)) -ge $((h * 8)) ] && [ $((bh * 100)) -le $((h * 20)) ] &&
+    [ $((bx * 10)) -lt "$w" ] && [ $((by * 10)) -lt "$h" ]
+}
+
+# run_entry PREFIX NAME: starts the Exec line of PREFIX's desktop entry from another
+# directory, with PREFIX/bin first on the PATH as a menu would find it, presses 6 and waits
+# for "Welcome" (frame 3, about 4 s after the key is read at the next clock tick).
+run_entry() {
+  local prefix=$1 name=$2 exec_line window="" exe seen=no
+  exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/glimmerletterkite.desktop" | head -n 1)
+  exec_line=$(printf '%s' "$exec_line" | sed 's/ *%[fFuUdDnNickvm]//g')
+  check "$name: desktop entry has an Exec line ($exec_line)" test -n "$exec_line"
+  (cd "$out/elsewhere" && PATH="$prefix/bin:$PATH" exec sh -c "exec $exec_line") \
+    >"$out/$name.log" 2>&1 &
+  app_pid=$!
+  for _ in $(seq 100); do
+    window=$(xdotool search --pid "$app_pid" --name '^Glimmerletterkite$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  check "$name: window opens" test -n "$window"
+  exe=$(readlink "/proc/$app_pid/exe")
+  check "$name: the program started is $prefix/bin/glimmerletterkite ($exe)" \
+    test "$exe" = "$prefix/bin/glimmerletterkite"
+  if [ -n "$window" ]; then
+    sleep 0.5
+    xdotool key --window "$window" 6
+    for _ in $(seq 60); do
+      sleep 0.2
+      # A program that ended (as it does when graphics cannot open) has no window to take;
+      # import would then wait for a click.
+      kill -0 "$app_pid" 2>/dev/null || break
+      timeout 10 import -window "$window" "$out/$name-shot.png" 2>/dev/null || continue
+      if shows_welcome "$out/$name-shot.png"; then
+        seen=yes
+        mv "$out/$name-shot.png" "$out/$name-welcome.png"
+        break
+      fi
+    done
+  fi
+  check "$name: key 6 shows Welcome in light magenta, from $out/elsewhere" test "$seen" = yes
+  kill "$app_pid" 2>/dev/null
+  wait "$app_pid" 2>/dev/null
+  app_pid=""
+}
+
+# check_tree PREFIX NAME: what an installed tree must hold and how it must behave.
+check_tree() {
+  local prefix=$1 name=$2 size png missing
+  (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$out/$name-files"
+  check "$name: exactly the expected files" same_files "$out/$name-files"
+  check "$name: programs are executable" \
+    test -x "$prefix/bin/glimmerletterkite" -a -x "$prefix/bin/glimmerletterkite-replay"
+  desktop-file-validate "$prefix/share/applications/glimmerletterkite.desktop" >"$out/$name-desktop.txt" 2>&1
+  local status=$?
+  cat "$out/$name-desktop.txt"
+  check "$name: desktop-file-validate passes" \
+    test "$status" -eq 0 -a -z "$(grep -iE 'error|warning' "$out/$name-desktop.txt")"
+  check "$name: AppStream metadata, desktop entry and icons validate" \
+    appstreamcli validate-tree --no-net "$prefix"
+  # Each PNG icon has its size and shows the saucer: bright green pixels (its band and
+  # outline) over some 3 to 15 per cent of it, not a blank or a cropped picture.
+  missing=""
+  for size in 16 32 48 64 128 256; do
+    png="$prefix/share/icons/hicolor/${size}x$size/apps/glimmerletterkite.png"
+    green=$(convert "$png" -alpha off -fx '(g > 0.7 && r < 0.6 && b < 0.6) ? 1 : 0' \
+      -format '%[fx:mean]' info: 2>/dev/null)
+    [ "$(identify -format '%wx%h' "$png" 2>/dev/null)" = "${size}x$size" ] &&
+      awk -v g="${green:-0}" 'BEGIN { exit !(g > 0.03 && g < 0.15) }' || missing+=" $size"
+  done
+  check "$name: icons at their sizes show the green saucer (wrong:$missing)" test -z "$missing"
+  zcat "$prefix/share/man/man6/glimmerletterkite.6.gz" >"$out/$name-man.6"
+  check "$name: manual page formats without warnings" \
+    test -z "$(groff -man -ww -z -Tutf8 "$out/$name-man.6" 2>&1)"
+  # The manual page must keep up with the options the program itself lists.
+  local option unlisted=""
+  groff -man -Tutf8 -P-cbou "$out/$name-man.6" 2>/dev/null >"$out/$name-man.txt"
+  for option in $("$prefix/bin/glimmerletterkite" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+    grep -qF -- "$option" "$out/$name-man.txt" || unlisted+=" $option"
+  done
+  check "$name: manual page describes every option of --help (missing:$unlisted)" \
+    test -z "$unlisted"
+  # The replay tool finds the data from its own place too: frame 3 of key 6.
+  (cd "$out/elsewhere" && "$prefix/bin/glimmerletterkite-replay" --keys 500:6 \
+    --png 4600:"$out/$name-replay.png" >"$out/$name-replay.log" 2>&1)
+  check "$name: replay tool draws the gothic Welcome from another directory" \
+    shows_welcome "$out/$name-replay.png"
+  run_entry "$prefix" "$name"
+}
+
+# --- 1. cmake --install into a scratch prefix.
+prefix="$out/prefix"
+check "cmake --install into $prefix" \
+  quietly "$out/install.log" "$cmake" --install "$build" --prefix "$prefix"
+check_tree "$prefix" installed
+
+# --- 2. The Debian package.
+check "cpack makes a .deb" \
+  quietly "$out/cpack.log" "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$out/deb"
+deb=$(ls "$out"/deb/*.deb 2>/dev/null | head -n 1)
+check "one package: $deb" test -n "$deb"
+[ -n "$deb" ] || { echo "$failures failed"; exit 1; }
+dpkg-deb -c "$deb" >"$out/deb-contents"
+awk '$1 !~ /^d/ { print $6 }' "$out/deb-contents" | sed 's|^\./usr/||' | sort >"$out/deb-files"
+check "package holds exactly the expected files under /usr" same_files "$out/deb-files"
+check "package files belong to root" test -z "$(awk '$2 != "root/root"' "$out/deb-contents")"
+check "package programs are executable" test "$(grep -c '^-rwxr-xr-x .* \./usr/bin/' "$out/deb-contents")" -eq 2
+dpkg-deb -I "$deb" >"$out/deb-info"
+field() { dpkg-deb -f "$deb" "$1"; }
+version=$("$prefix/bin/glimmerletterkite" --version | awk '{ print $2 }')
+check "package name glimmerletterkite" test "$(field Package)" = glimmerletterkite
+check "package version is the program's ($version)" test "$(field Version)" = "$version"
+check "package architecture is this machine's" test "$(field Architecture)" = "$(dpkg --print-architecture)"
+depends=$(field Depends)
+echo "Depends: $depends"
+# The package names alone, versions and alternatives aside: ",libc6,libpng16-16,...,".
+depends_names=",$(printf '%s' "$depends" | sed 's/([^)]*)//g; s/ //g; s/|/,/g'),"
+# Each shared library a program needs must come with a package named in Depends.
+unlisted=""
+for program in glimmerletterkite glimmerletterkite-replay; do
+  for lib in $(readelf -d "$prefix/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    path=$(ldd "$prefix/bin/$program" | awk -v lib="$lib" '$1 == lib { print $3 }')
+    owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null)
+    package=${owner%%:*}
+    [[ -n "$package" && "$depends_names" == *",$package,"* ]] || unlisted+=" $lib($package)"
+  done
+done
+check "Depends names the package of every shared library used (missing:$unlisted)" \
+  test -z "$unlisted"
+
+# --- 3. The package unpacked into a scratch root runs from there.
+root="$out/root"
+check "dpkg-deb -x into $root" dpkg-deb -x "$deb" "$root"
+check_tree "$root/usr" unpacked
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
