@@ -48,10 +48,17 @@ TEST(KeyMap, KeysGiveTheBytesOfADosKeyboard) {
 }
 
 TEST(KeyMap, AltEnterIsTheWindowsOwn) {
-  EXPECT_TRUE(is_fullscreen_toggle(SDLK_RETURN, KMOD_LALT));
-  EXPECT_TRUE(is_fullscreen_toggle(SDLK_KP_ENTER, KMOD_RALT));
-  EXPECT_FALSE(is_fullscreen_toggle(SDLK_RETURN, KMOD_NONE));
-  EXPECT_FALSE(is_fullscreen_toggle(SDLK_a, KMOD_LALT));
+  EXPECT_EQ(window_key(SDLK_RETURN, KMOD_LALT), WindowKey::fullscreen);
+  EXPECT_EQ(window_key(SDLK_KP_ENTER, KMOD_RALT), WindowKey::fullscreen);
+  EXPECT_EQ(window_key(SDLK_RETURN, KMOD_NONE), WindowKey::none);
+  EXPECT_EQ(window_key(SDLK_a, KMOD_LALT), WindowKey::none);
+}
+
+TEST(KeyMap, CtrlF5AndCtrlF7AreTheWindowsOwn) {
+  EXPECT_EQ(window_key(SDLK_F5, KMOD_LCTRL), WindowKey::screenshot);
+  EXPECT_EQ(window_key(SDLK_F7, KMOD_RCTRL), WindowKey::recording);
+  EXPECT_EQ(window_key(SDLK_F5, KMOD_NONE), WindowKey::none);  // F5 alone goes to the program
+  EXPECT_EQ(window_key(SDLK_F7, KMOD_LSHIFT), WindowKey::none);
 }
 
 TEST(KeyMap, CtrlPauseIsCtrlBreak) {

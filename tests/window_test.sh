@@ -227,6 +227,61 @@ wait_for_exit
 check "a key then ends it with 0 (got $code)" test "$code" = 0
 rm -rf "$lonely"
 
+# Ctrl+F5 and Ctrl+F7: a screenshot and a recording in the pictures folder, each confirmed
+# in the window's title; the program never sees these keys.
+home=$out/home
+rm -rf "$home"
+mkdir -p "$home/.config"
+echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$home/.config/user-dirs.dirs"
+captures=$home/Bilder/Glimmerletterkite
+check "window opens for captures" start_program HOME="$home"
+sleep 1.5
+xdotool key --window "$window" ctrl+F5
+sleep 0.5
+title=$(xdotool getwindowname "$window")
+check "title confirms the screenshot ($title)" bash -c "[[ '$title' == *'screenshot saved: glimmerletterkite-'*.png ]]"
+text_shot=$(ls "$captures"/*.png 2>/dev/null | head -n 1)
+check "text screenshot at 4:3, 1440x1080" test "$(identify -format '%wx%h' "$text_shot" 2>/dev/null)" = 1440x1080
+# Row 1 of the 1440x1080 shot is 43.2 pixels high, a cell 18 wide: the title from column 31.
+check "text screenshot shows the light green title" has_colour "$text_shot" 486x43+540+0 55FF55
+check "the key did not reach the program (no error screen)" has_colour "$text_shot" 700x43+324+390 FF55FF
+sleep 2.5
+check "title back to the program's name" test "$(xdotool getwindowname "$window")" = Glimmerletterkite
+xdotool key --window "$window" 6
+sleep 1.5
+xdotool key --window "$window" ctrl+F7
+sleep 0.3
+check "title says recording" bash -c "[[ '$(xdotool getwindowname "$window")' == *'recording...' ]]"
+sleep 6
+xdotool key --window "$window" ctrl+F5
+xdotool key --window "$window" ctrl+F7
+sleep 0.5
+title=$(xdotool getwindowname "$window")
+check "title confirms the recording ($title)" bash -c "[[ '$title' == *'recording saved: glimmerletterkite-'*.gif ]]"
+check "still in the word animation: the keys did not end it" kill -0 "$app_pid"
+graphics_shot=$(ls -t "$captures"/*.png 2>/dev/null | head -n 1)
+check "graphics screenshot at 640x480" test "$(identify -format '%wx%h' "$graphics_shot" 2>/dev/null)" = 640x480
+gif=$(ls "$captures"/*.gif 2>/dev/null | head -n 1)
+delays=$(identify -format '%T ' "$gif" 2>/dev/null)
+echo "recording: $(identify -format '%wx%h' "$gif[0]" 2>/dev/null), delays (1/100 s): $delays"
+# Inside the recording every picture lasts its 700 ms (70 hundredths, give or take the
+# window's own pace); the first and the last are cut by the recording's start and end.
+delays_ok() {
+  echo "$delays" | awk '{ if (NF < 5) exit 1
+    for (i = 2; i < NF; i++) if ($i < 69 || $i > 72) exit 1 }'
+}
+check "recording's frames last 700 ms each" delays_ok
+convert "$gif" -coalesce "$out/recording-%d.png" 2>/dev/null
+magenta_frame=no
+for f in "$out"/recording-*.png; do
+  has_colour "$f" 320x80+0+0 FF55FF && magenta_frame=yes
+done
+rm -f "$out"/recording-*.png
+check "recording shows the light magenta Welcome of frame 3" test "$magenta_frame" = yes
+sleep 2  # the title is the program's name again
+"$x11_close" Glimmerletterkite
+wait_for_exit
+
 # 6. Ctrl+Pause is Ctrl-Break: the program ends with exit code 255.
 check "window opens a third time" start_program
 sleep 1.5

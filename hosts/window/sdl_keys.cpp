@@ -47,8 +47,13 @@ std::string key_bytes(SDL_Keycode key, std::uint16_t mod) {
   return {};
 }
 
-bool is_fullscreen_toggle(SDL_Keycode key, std::uint16_t mod) {
-  return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0;
+WindowKey window_key(SDL_Keycode key, std::uint16_t mod) {
+  if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0) {
+    return WindowKey::fullscreen;
+  }
+  if ((mod & KMOD_CTRL) != 0 && key == SDLK_F5) return WindowKey::screenshot;
+  if ((mod & KMOD_CTRL) != 0 && key == SDLK_F7) return WindowKey::recording;
+  return WindowKey::none;
 }
 
 bool is_ctrl_break(SDL_Keycode key, std::uint16_t mod) {

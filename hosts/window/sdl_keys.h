@@ -16,8 +16,10 @@ std::string key_bytes(SDL_Keycode key, std::uint16_t mod);
 // Whether the key is Ctrl-Break (Ctrl+Pause, or the Break key itself).
 bool is_ctrl_break(SDL_Keycode key, std::uint16_t mod);
 
-// Whether the key switches the window to and from full screen (Alt+Enter); the program
-// never sees it.
-bool is_fullscreen_toggle(SDL_Keycode key, std::uint16_t mod);
+// The keys the window keeps for itself; the program never sees them.
+enum class WindowKey { none, fullscreen, screenshot, recording };
+// Alt+Enter switches full screen, Ctrl+F5 takes a screenshot, Ctrl+F7 starts and stops a
+// recording.
+WindowKey window_key(SDL_Keycode key, std::uint16_t mod);
 
 }  // namespace glk

@@ -8,10 +8,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <thread>
 
 #include "hosts/kit/pc_keys.h"
 #include "hosts/kit/picture_render.h"
+#include "hosts/kit/pictures_folder.h"
+#include "hosts/kit/screenshot.h"
 #include "hosts/kit/wall_clock.h"
 #include "hosts/window/sdl_keys.h"
 #include "hosts/window/window_main.h"
@@ -26,6 +30,8 @@ constexpr int kBellMs = 150;
 constexpr std::uint64_t kFadeCheckMs = 20;
 // The most pixels a painted window may have (an 8K display has a quarter of this).
 constexpr long long kMaxPaintedPixels = 8192LL * 8192;
+// How long the title confirms a screenshot or a recording.
+constexpr std::uint64_t kTitleMessageMs = 2000;
 
 void audio_callback(void* user, Uint8* stream, int length) {
   static_cast<ToneGenerator*>(user)->fill(reinterpret_cast<float*>(stream),
@@ -151,6 +157,8 @@ std::unique_ptr<WindowHost> WindowHost::open(const DesktopOptions& options, std:
 }
 
 WindowHost::~WindowHost() {
+  // A recording still running when the program ends keeps what was shown up to now.
+  if (recording_) recording_->finish(now_ms());
   if (audio_device_ != 0) {
     if (speaker_resting_) SDL_UnlockAudioDevice(audio_device_);
     SDL_CloseAudioDevice(audio_device_);
@@ -318,6 +326,57 @@ void WindowHost::repaint() {
   painted_phase_ = phase;
   full_repaint_ = false;
   painted_once_ = true;
+  if (recording_ && !recording_->frame(now_ms(), pixels_, pixels_width_, pixels_height_)) {
+    say_in_title(recording_->error());
+    recording_.reset();
+  }
+}
+
+// Titles stay ASCII: SDL hands X a title through the C library's locale, in which other
+// characters may not survive.
+void WindowHost::say_in_title(const std::string& what) {
+  SDL_SetWindowTitle(window_, ("Glimmerletterkite: " + what).c_str());
+  title_reset_at_ = now_ms() + kTitleMessageMs;
+}
+
+void WindowHost::take_screenshot() {
+  if (pixels_.empty()) return;
+  const std::string folder =
+      capture_folder(pictures_folder(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME")));
+  const std::string path =
+      folder.empty() ? std::string() : capture_file_name(folder, std::time(nullptr), ".png");
+  if (!path.empty() && write_screenshot(path, pixels_, pixels_width_, pixels_height_)) {
+    say_in_title("screenshot saved: " + std::filesystem::path(path).filename().string());
+  } else {
+    say_in_title("cannot save a screenshot in " +
+                 (folder.empty() ? "the pictures folder" : folder));
+  }
+}
+
+void WindowHost::toggle_recording() {
+  if (recording_) {
+    const bool saved = recording_->finish(now_ms());
+    say_in_title(saved ? "recording saved: " + recording_name_ : recording_->error());
+    recording_.reset();
+    return;
+  }
+  const std::string folder =
+      capture_folder(pictures_folder(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME")));
+  if (folder.empty()) {
+    say_in_title("cannot record in the pictures folder");
+    return;
+  }
+  const std::string path = capture_file_name(folder, std::time(nullptr), ".gif");
+  recording_ = std::make_unique<GifRecorder>(path);
+  if (!recording_->ok()) {
+    say_in_title(recording_->error());
+    recording_.reset();
+    return;
+  }
+  recording_name_ = std::filesystem::path(path).filename().string();
+  say_in_title("recording...");
+  // The first frame is what is on the screen now.
+  if (!pixels_.empty()) recording_->frame(now_ms(), pixels_, pixels_width_, pixels_height_);
 }
 
 bool WindowHost::text_needs_paint(std::uint64_t now) const {
@@ -349,11 +408,16 @@ void WindowHost::handle(const SDL_Event& event, KeyboardInput& keyboard) {
         keyboard.press_break();
         break;
       }
-      if (is_fullscreen_toggle(key, mod)) {
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        full_repaint_ = true;
-        break;
+      switch (window_key(key, mod)) {
+        case WindowKey::fullscreen: {
+          const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          full_repaint_ = true;
+          return;
+        }
+        case WindowKey::screenshot: take_screenshot(); return;
+        case WindowKey::recording: toggle_recording(); return;
+        case WindowKey::none: break;
       }
       keyboard.press(key_bytes(key, mod));
       break;
@@ -377,6 +441,10 @@ void WindowHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input
     // picture is on the screen.
     if (sound_wanted_ && !sound_tried_ && painted_once_) open_sound();
     rest_speaker_if_silent(now_ms());
+    if (title_reset_at_ != 0 && now_ms() >= title_reset_at_) {
+      SDL_SetWindowTitle(window_, "Glimmerletterkite");
+      title_reset_at_ = 0;
+    }
     if ((until_input && keyboard.has_input()) || keyboard.quit_requested()) return;
     const std::uint64_t now_us = steady_us();
     if (deadline_ms && now_us >= *deadline_ms * 1000) return;
@@ -386,6 +454,7 @@ void WindowHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input
     std::uint64_t wake_us = deadline_ms ? *deadline_ms * 1000 : now_us + 60'000'000;
     if (!graphics_) wake_us = std::min(wake_us, next_blink_change(now_us / 1000) * 1000);
     if (speaker_check_at_ != 0) wake_us = std::min(wake_us, speaker_check_at_ * 1000);
+    if (title_reset_at_ != 0) wake_us = std::min(wake_us, title_reset_at_ * 1000);
     const std::uint64_t left_us = wake_us > now_us ? wake_us - now_us : 0;
     const bool for_deadline = deadline_ms && wake_us == *deadline_ms * 1000;
     if (for_deadline && left_us < 1500) {

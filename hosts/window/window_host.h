@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hosts/desktop/command_line.h"
+#include "hosts/kit/gif_recorder.h"
 #include "hosts/kit/sharp_scaler.h"
 #include "hosts/kit/text_screen_render.h"
 #include "hosts/kit/tone_generator.h"
@@ -59,6 +60,12 @@ class WindowHost : public Host {
   PixelRect paint(SDL_Surface* surface, PixelRect source);
   bool text_needs_paint(std::uint64_t now) const;
 
+  // Ctrl+F5 and Ctrl+F7: a screenshot, the start or end of a recording, each confirmed
+  // in the window's title for two seconds.
+  void take_screenshot();
+  void toggle_recording();
+  void say_in_title(const std::string& what);
+
   void open_sound();
   // The audio thread sleeps while the speaker is silent, and wakes for the next sound.
   void wake_speaker();
@@ -84,6 +91,10 @@ class WindowHost : public Host {
   std::vector<std::uint32_t> staging_;  // for window surfaces of another pixel format
   bool full_repaint_ = true;
   bool painted_once_ = false;
+
+  std::unique_ptr<GifRecorder> recording_;
+  std::string recording_name_;
+  std::uint64_t title_reset_at_ = 0;  // when the title says "Glimmerletterkite" again
 };
 
 }  // namespace glk

@@ -1,0 +1,54 @@
+#include "hosts/kit/pictures_folder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace glk {
+
+std::string pictures_folder(const char* home, const char* config_home) {
+  if (home == nullptr || *home != '/') return {};
+  const std::string home_dir = home;
+  const std::string config =
+      config_home != nullptr && *config_home == '/' ? config_home : home_dir + "/.config";
+  // Lines such as XDG_PICTURES_DIR="$HOME/Bilder": a path in quotes, absolute or
+  // starting with $HOME.
+  std::ifstream dirs(config + "/user-dirs.dirs");
+  std::string line;
+  while (std::getline(dirs, line)) {
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+    std::string path = line.substr(key.size(), line.size() - key.size() - 1);
+    if (path.rfind("$HOME", 0) == 0) path = home_dir + path.substr(5);
+    if (!path.empty() && path[0] == '/' && path.find('"') == std::string::npos &&
+        path.find('\\') == std::string::npos) {
+      return path;
+    }
+  }
+  return home_dir + "/Pictures";
+}
+
+std::string capture_file_name(const std::string& folder, std::time_t when,
+                              const std::string& extension) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local);
+  const std::string base = folder + "/glimmerletterkite-" + stamp;
+  std::string name = base + extension;
+  std::error_code error;
+  for (int n = 2; std::filesystem::exists(name, error) && n < 1000; ++n) {
+    name = base + "-" + std::to_string(n) + extension;
+  }
+  return name;
+}
+
+std::string capture_folder(const std::string& pictures) {
+  if (pictures.empty()) return {};
+  const std::string folder = pictures + "/Glimmerletterkite";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return std::filesystem::is_directory(folder, error) ? folder : std::string();
+}
+
+}  // namespace glk

@@ -1,0 +1,24 @@
+// Where screenshots and recordings go: the user's pictures folder, as the desktop names it
+// (XDG_PICTURES_DIR in user-dirs.dirs, read as xdg-user-dir reads it), else ~/Pictures,
+// with a folder "Glimmerletterkite" beneath it.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+namespace glk {
+
+// The user's pictures folder, from the environment given (HOME, XDG_CONFIG_HOME); empty
+// when there is no home to put it in.
+std::string pictures_folder(const char* home, const char* config_home);
+
+// A new file name in `folder` for a capture taken at `when` (local time), such as
+// "glimmerletterkite-2026-12-22-19-45-03.png"; a name already taken gets "-2", "-3" ...
+std::string capture_file_name(const std::string& folder, std::time_t when,
+                              const std::string& extension);
+
+// Makes `folder`/Glimmerletterkite (and the folders above it) when missing and gives its
+// path; empty when it cannot be made.
+std::string capture_folder(const std::string& pictures);
+
+}  // namespace glk
