@@ -121,15 +121,15 @@ void draw_stroke_text(Framebuffer& fb, const StrokeFont& font, int x, int y, std
     const int code = static_cast<unsigned char>(c);
     if (code < font.first || code >= font.first + static_cast<int>(font.glyphs.size())) continue;
     const StrokeGlyph& glyph = font.glyphs[static_cast<std::size_t>(code - font.first)];
-    if (px(pen) < Framebuffer::width + 4 * 256) {
-      int last_x = 0, last_y = 0;
-      for (const StrokePoint& p : glyph.points) {
-        const int nx = px(pen + p.x);
-        const int ny = py(p.y);
-        if (p.pen_down) draw::line(fb, last_x, last_y, nx, ny, colour);
-        last_x = nx;
-        last_y = ny;
-      }
+    // Every glyph is drawn, wherever it falls: a line off the screen costs next to nothing,
+    // so there is no guess to make about how far a glyph reaches from its pen position.
+    int last_x = 0, last_y = 0;
+    for (const StrokePoint& p : glyph.points) {
+      const int nx = px(pen + p.x);
+      const int ny = py(p.y);
+      if (p.pen_down) draw::line(fb, last_x, last_y, nx, ny, colour);
+      last_x = nx;
+      last_y = ny;
     }
     pen += glyph.advance;
   }
