@@ -32,6 +32,11 @@ class Plotter {
     ++on_screen_;
     fb_.put(static_cast<int>(x), static_cast<int>(y), colour_);
   }
+  // `n` points the routine wrote itself, all on the screen.
+  void add_span(std::uint64_t n) {
+    stepped_ += n;
+    on_screen_ += n;
+  }
   // A point reached but left undrawn (outside an arc); it still counts as stepped.
   void skip(long long x, long long y) {
     ++stepped_;
@@ -69,7 +74,10 @@ template <class V>
 Span where_between(Span within, V v, long long lower, long long upper) {
   if (within.first > within.last) return within;
   const long long a = within.first, b = within.last;
-  if (v(a) <= v(b)) {
+  const long long va = v(a), vb = v(b);
+  // Both ends inside: so is all between (the common case, with no search).
+  if (va >= lower && va <= upper && vb >= lower && vb <= upper) return within;
+  if (va <= vb) {
     return {first_true(a, b, [&](long long t) { return v(t) >= lower; }),
             first_true(a, b, [&](long long t) { return v(t) > upper; }) - 1};
   }
@@ -131,26 +139,53 @@ void line(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour) {
   const auto offset = [&](long long k) { return (2 * k * minor + major) / (2 * major); };
   const auto a_at = [&](long long k) { return a0 + sa * k; };
   const auto b_at = [&](long long k) { return b0 + sb * offset(k); };
-  const Span steps = steep ? on_screen({0, major}, b_at, a_at) : on_screen({0, major}, a_at, b_at);
+  // A line with both ends on the screen is drawn whole; only one that crosses an edge
+  // looks for its steps on the screen.
+  const bool whole = Framebuffer::inside(x1, y1) && Framebuffer::inside(x2, y2);
+  const Span steps = whole   ? Span{0, major}
+                     : steep ? on_screen({0, major}, b_at, a_at)
+                             : on_screen({0, major}, a_at, b_at);
   if (steps.first > steps.last) return;
   // Bresenham from the first step on the screen: `rest` is the remainder of the division
   // that gives the minor offset.
   long long a = a_at(steps.first);
-  long long b = b_at(steps.first);
-  long long rest = 2 * steps.first * minor + major - 2 * major * offset(steps.first);
-  for (long long k = steps.first; k <= steps.last; ++k) {
-    if (steep) {
-      plot(b, a);
-    } else {
-      plot(a, b);
+  long long b = whole ? b0 : b_at(steps.first);
+  long long rest =
+      whole ? major : 2 * steps.first * minor + major - 2 * major * offset(steps.first);
+  const auto inside = [steep](long long pa, long long pb) {
+    return steep ? Framebuffer::inside(static_cast<int>(pb), static_cast<int>(pa))
+                 : Framebuffer::inside(static_cast<int>(pa), static_cast<int>(pb));
+  };
+  if (!whole && (!inside(a, b) || !inside(a_at(steps.last), b_at(steps.last)))) {
+    // Not reached: the span's ends are on the screen by its making. Should they ever not
+    // be, each pixel is checked.
+    for (long long k = steps.first; k <= steps.last; ++k) {
+      steep ? plot(b, a) : plot(a, b);
+      a += sa;
+      rest += 2 * minor;
+      if (rest >= 2 * major) rest -= 2 * major, b += sb;
     }
-    a += sa;
+    return;
+  }
+  // Both ends are on the screen and the path between them runs one way on each axis, so
+  // every pixel between them is on the screen too: they are written straight into the
+  // framebuffer, the hot loop of all drawing.
+  constexpr long long w = Framebuffer::width;
+  long long at = steep ? a * w + b : b * w + a;
+  const long long step_a = steep ? sa * w : sa;
+  const long long step_b = steep ? sb : sb * w;
+  std::uint8_t* const pixels = fb.pixels();
+  const auto c = static_cast<std::uint8_t>(colour & 15);
+  for (long long k = steps.first; k <= steps.last; ++k) {
+    pixels[at] = c;
+    at += step_a;
     rest += 2 * minor;
     if (rest >= 2 * major) {
       rest -= 2 * major;
-      b += sb;
+      at += step_b;
     }
   }
+  plot.add_span(static_cast<std::uint64_t>(steps.last - steps.first + 1));
 }
 
 void circle(Framebuffer& fb, int cx, int cy, int radius, int colour) {
@@ -240,7 +275,8 @@ void ellipse(Framebuffer& fb, int cx, int cy, int start, int end, int rx, int ry
       plot.skip(px, py);
     }
   };
-  for (const auto& [mx, my] : {std::pair{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}) {
+  for (const auto& mirror : {std::pair{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}) {
+    const int mx = mirror.first, my = mirror.second;
     const auto r1x = [&](long long x) { return cx + mx * x; };
     const auto r1y = [&](long long x) { return cy + my * y1(x); };
     const Span columns = on_screen({0, end_x - 1}, r1x, r1y);
