@@ -148,25 +148,17 @@ void line(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour) {
   if (steps.first > steps.last) return;
   // Bresenham from the first step on the screen: `rest` is the remainder of the division
   // that gives the minor offset.
-  long long a = a_at(steps.first);
-  long long b = whole ? b0 : b_at(steps.first);
+  const long long a = a_at(steps.first);
+  const long long b = whole ? b0 : b_at(steps.first);
   long long rest =
       whole ? major : 2 * steps.first * minor + major - 2 * major * offset(steps.first);
   const auto inside = [steep](long long pa, long long pb) {
     return steep ? Framebuffer::inside(static_cast<int>(pb), static_cast<int>(pa))
                  : Framebuffer::inside(static_cast<int>(pa), static_cast<int>(pb));
   };
-  if (!whole && (!inside(a, b) || !inside(a_at(steps.last), b_at(steps.last)))) {
-    // Not reached: the span's ends are on the screen by its making. Should they ever not
-    // be, each pixel is checked.
-    for (long long k = steps.first; k <= steps.last; ++k) {
-      steep ? plot(b, a) : plot(a, b);
-      a += sa;
-      rest += 2 * minor;
-      if (rest >= 2 * major) rest -= 2 * major, b += sb;
-    }
-    return;
-  }
+  // The span's ends are on the screen by its making; were they ever not, nothing is
+  // written rather than anything outside the framebuffer.
+  if (!whole && (!inside(a, b) || !inside(a_at(steps.last), b_at(steps.last)))) return;
   // Both ends are on the screen and the path between them runs one way on each axis, so
   // every pixel between them is on the screen too: they are written straight into the
   // framebuffer, the hot loop of all drawing.

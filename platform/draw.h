@@ -14,8 +14,10 @@
 
 namespace glk::draw {
 
-// What the routines have done since the last `reset`: the points they stepped through, and
-// how many of those points lay on the screen. Clipping keeps the two nearly equal.
+// What the lines, circles, ellipses and put images have done since `reset_work`: the points
+// they stepped through, and how many of those lay on the screen. Clipping keeps the two
+// equal, but for a curve's few points at the ends of its runs. (A flood fill never leaves
+// the screen, so it is not counted.)
 struct Work {
   std::uint64_t stepped = 0;
   std::uint64_t on_screen = 0;
