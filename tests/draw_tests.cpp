@@ -331,6 +331,31 @@ TEST(Image, XorOfAnImageWithItselfClearsIt) {
   EXPECT_TRUE(lit(fb).empty());
 }
 
+TEST(Image, AnImageMostlyOffTheScreenCostsOnlyItsPartOnIt) {
+  // A 4000x20 image whose pixel at column c, row r has colour (c + r) % 15 + 1.
+  constexpr int kWidth = 4000, kHeight = 20;
+  std::vector<std::uint8_t> image = {kWidth & 0xFF, kWidth >> 8, kHeight, 0};
+  for (int r = 0; r < kHeight; ++r) {
+    for (int c = 0; c < kWidth; ++c) image.push_back(static_cast<std::uint8_t>((c + r) % 15 + 1));
+  }
+  struct Case {
+    int x, y;
+    std::uint64_t visible;  // pixels of the image on the screen
+  };
+  const Case cases[] = {{-3990, 5, 10 * 20},   {630, 470, 10 * 10}, {-3990, -15, 10 * 5},
+                        {-200, 100, 640 * 20}, {-32768, 0, 0},      {640, 0, 0}};
+  for (const Case& c : cases) {
+    Framebuffer fb;
+    draw::reset_work();
+    draw::put_image(fb, c.x, c.y, image, draw::PutOp::copy);
+    EXPECT_LE(draw::work().stepped, c.visible) << c.x << "," << c.y;
+    EXPECT_EQ(lit(fb).size(), c.visible) << c.x << "," << c.y;
+    for (const auto& [x, y] : lit(fb)) {
+      ASSERT_EQ(fb.get(x, y), (x - c.x + y - c.y) % 15 + 1) << x << "," << y;
+    }
+  }
+}
+
 TEST(Image, SizeIsHeaderPlusAPixelEach) {
   EXPECT_EQ(draw::image_size(79, 26, 121, 49), 4u + 43u * 24u);
   EXPECT_EQ(draw::image_size(121, 49, 79, 26), 4u + 43u * 24u);
