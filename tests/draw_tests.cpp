@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/draw.h"
+#include "platform/stroke_font.h"
 #include "tests/support/image_compare.h"
 
 namespace glk {
@@ -200,6 +201,39 @@ TEST(Ellipse, LightsTheReferencePixelsAndStepsOnlyOnTheScreen) {
     expect_like_reference(
         [&](Framebuffer& fb) { draw::ellipse(fb, cx, cy, start, end, rx, ry, 6); },
         [&](Framebuffer& fb) { ref_ellipse(fb, cx, cy, start, end, ref_rx, ref_ry, 6); }, 4, what);
+  }
+}
+
+TEST(StrokeText, AGlyphIsDrawnWhereverItsPenStandsIfItReachesTheScreen) {
+  // At 255 pixels a design unit, "A" moves the pen 32,385 pixels to the right, and "B"
+  // strokes 127 units to the left of its pen: back at the text's own left edge.
+  StrokeFont font;
+  font.first = 'A';
+  font.x_num = 255;
+  font.glyphs = {StrokeGlyph{127, {}}, StrokeGlyph{0, {{-127, 0, false}, {-127, 10, true}}},
+                 StrokeGlyph{0, {{127, 0, false}, {127, 10, true}}}};
+  struct Case {
+    int x;
+    const char* text;
+    int lit_column;  // -1: nothing on the screen
+  };
+  const Case cases[] = {
+      {0, "AB", 0},           // from far right back onto the screen
+      {5, "AB", 5},           //
+      {0, "AAB", -1},         // two advances: still far right
+      {-32385 + 7, "C", 7},   // from far left, reaching right onto the screen
+      {-32385 - 1, "C", -1},  // one pixel short of it
+  };
+  for (const Case& c : cases) {
+    Framebuffer fb;
+    draw_stroke_text(fb, font, c.x, 100, c.text, 1, 1, 9);
+    const Points points = lit(fb);
+    if (c.lit_column < 0) {
+      EXPECT_TRUE(points.empty()) << c.x << " " << c.text;
+      continue;
+    }
+    EXPECT_EQ(points.size(), 11u) << c.x << " " << c.text;
+    for (const auto& [x, y] : points) EXPECT_EQ(x, c.lit_column) << c.x << " " << c.text;
   }
 }
 
