@@ -5,7 +5,7 @@
 #   ./build.sh run    build and start the program (in a window)
 #   ./build.sh test   build and run all tests
 #   ./build.sh asan   build and run the tests with address and undefined-behaviour sanitizers
-#   ./build.sh fuzz   build the file-parser fuzzers with clang and run each briefly
+#   ./build.sh fuzz   build the fuzzers (file parsers, drawing) with clang and run each briefly
 set -euo pipefail
 cd "$(dirname "$0")"
 what=${1:-run}
@@ -54,13 +54,22 @@ case "$what" in
       ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;
   fuzz)
-    CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DGLK_FUZZ=ON \
+    # Optimised like the program, so that an input slower than the per-input timeout
+    # (FUZZ_TIMEOUT seconds) is slow in the program too, and fails the run.
+    CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLK_FUZZ=ON \
       -DGLK_TESTS=OFF >/dev/null
-    cmake --build build-fuzz -j "$jobs" --target fuzz_driver_file fuzz_stroke_font
-    for target in fuzz_driver_file fuzz_stroke_font; do
+    cmake --build build-fuzz -j "$jobs" --target fuzz_driver_file fuzz_stroke_font fuzz_draw
+    for target in fuzz_driver_file fuzz_stroke_font fuzz_draw; do
       mkdir -p "build-fuzz/corpus-$target"
+      seeds=(build-fuzz/run)
+      max_len=70000
+      case "$target" in
+        fuzz_stroke_font) seeds+=(tests/fuzz/seeds/stroke_font) ;;
+        fuzz_draw) seeds=() max_len=4096 ;;
+      esac
       "build-fuzz/tests/fuzz/$target" -max_total_time="${FUZZ_SECONDS:-30}" \
-        -max_len=70000 -artifact_prefix=build-fuzz/ "build-fuzz/corpus-$target" build-fuzz/run
+        -timeout="${FUZZ_TIMEOUT:-5}" -max_len="$max_len" -artifact_prefix=build-fuzz/ \
+        "build-fuzz/corpus-$target" "${seeds[@]}"
     done
     ;;
 esac

@@ -1,7 +1,9 @@
 // Drawing on the framebuffer: the shapes behind the graphics operations. Every routine
-// clips at the screen's edge, so no argument can write outside the framebuffer.
+// clips at the screen's edge, so no argument can write outside the framebuffer, and clips
+// before it steps: a line, circle, ellipse or image costs work in proportion to the part of
+// it that lies on the screen, however far beyond the edge the rest of it reaches.
 // Coordinates are the 16-bit numbers of the original library; wider values are first
-// clamped to that range, which keeps every routine's work bounded.
+// clamped to that range.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,18 @@
 #include "platform/framebuffer.h"
 
 namespace glk::draw {
+
+// What the lines, circles, ellipses and put images have done since `reset_work`: the points
+// they stepped through, and how many of those lay on the screen. Clipping keeps the two
+// equal, but for a curve's few points at the ends of its runs. (A flood fill never leaves
+// the screen, so it is not counted.)
+struct Work {
+  std::uint64_t stepped = 0;
+  std::uint64_t on_screen = 0;
+};
+// The running totals of this thread.
+Work& work();
+inline void reset_work() { work() = {}; }
 
 void line(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour);
 void circle(Framebuffer& fb, int cx, int cy, int radius, int colour);

@@ -21,6 +21,8 @@ class Framebuffer {
   void clear() { pixels_.fill(0); }
 
   const std::uint8_t* data() const { return pixels_.data(); }
+  // Row by row, `width` bytes a row: for drawing code that has clipped what it writes.
+  std::uint8_t* pixels() { return pixels_.data(); }
 
  private:
   static std::size_t index(int x, int y) {

@@ -121,15 +121,27 @@ void draw_stroke_text(Framebuffer& fb, const StrokeFont& font, int x, int y, std
     const int code = static_cast<unsigned char>(c);
     if (code < font.first || code >= font.first + static_cast<int>(font.glyphs.size())) continue;
     const StrokeGlyph& glyph = font.glyphs[static_cast<std::size_t>(code - font.first)];
-    if (px(pen) < Framebuffer::width + 4 * 256) {
-      int last_x = 0, last_y = 0;
-      for (const StrokePoint& p : glyph.points) {
-        const int nx = px(pen + p.x);
-        const int ny = py(p.y);
-        if (p.pen_down) draw::line(fb, last_x, last_y, nx, ny, colour);
-        last_x = nx;
-        last_y = ny;
-      }
+    // A glyph whose outline box lies off the screen is passed over: its strokes lie within
+    // that box, and the box's corners take four divisions where the points take two each.
+    int left = 127, right = -128, top = 127, bottom = -128;
+    for (const StrokePoint& p : glyph.points) {
+      left = std::min<int>(left, p.x);
+      right = std::max<int>(right, p.x);
+      top = std::min<int>(top, p.y);
+      bottom = std::max<int>(bottom, p.y);
+    }
+    if (glyph.points.empty() || px(pen + right) < 0 || px(pen + left) >= Framebuffer::width ||
+        py(bottom) < 0 || py(top) >= Framebuffer::height) {
+      pen += glyph.advance;
+      continue;
+    }
+    int last_x = 0, last_y = 0;
+    for (const StrokePoint& p : glyph.points) {
+      const int nx = px(pen + p.x);
+      const int ny = py(p.y);
+      if (p.pen_down) draw::line(fb, last_x, last_y, nx, ny, colour);
+      last_x = nx;
+      last_y = ny;
     }
     pen += glyph.advance;
   }

@@ -6,11 +6,13 @@
 #include <fstream>
 
 #include "hosts/virtual/virtual_host.h"
+#include "platform/draw.h"
 #include "platform/driver_file.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/run_helpers.h"
+#include "tests/support/zigzag_font.h"
 
 namespace glk {
 namespace {
@@ -395,6 +397,43 @@ TEST_F(GraphicsFixture, TextFarOffTheScreenIsClipped) {
     }
   }
   SUCCEED();  // the sanitizers watch every write
+}
+
+// Every stroke of the hostile font crosses the screen corner to corner from some 80,000
+// pixels beyond its edges; drawing must cost only the pixels that land on the screen.
+TEST_F(GraphicsFixture, AHostileFontCostsOnlyWhatLandsOnTheScreen) {
+  ScratchDirectory dir("font-zigzag");
+  dir.write("EGAVGA.BGI", read_file(testing::run_directory() + "/EGAVGA.BGI"));
+  dir.write("GOTH.CHR", testing::zigzag_font_file());
+  ASSERT_EQ(testing::zigzag_font_file().size(), 1812u);
+  ASSERT_EQ(open(), grOk);
+  g.settextstyle(4, 0, 8);
+  ASSERT_EQ(g.graphresult(), grOk);
+  ASSERT_EQ(g.text_font(), 4);
+  const std::string word(255, 'W');
+  struct Case {
+    int x, y, size;
+    std::uint64_t lit;  // pixels of the diagonal the strokes leave on the screen
+  };
+  const Case cases[] = {
+      {2, 2, 8, 480},            // the word animation's first place
+      {300, 0, 10, 480},         // the largest size
+      {0, -2000000000, 8, 480},  // far above, clamped to 16 bits
+      {-32768, 32767, 1, 0},     // at the smallest size the strokes stay left of the screen
+  };
+  for (const Case& c : cases) {
+    g.cleardevice();
+    g.settextstyle(4, 0, c.size);
+    draw::reset_work();
+    g.outtextxy(c.x, c.y, word);
+    const draw::Work work = draw::work();
+    EXPECT_LE(work.stepped, work.on_screen) << c.x << "," << c.y;
+    EXPECT_EQ(work.on_screen, 255u * 511u * c.lit) << c.x << "," << c.y;
+    EXPECT_EQ(count_lit(), static_cast<int>(c.lit)) << c.x << "," << c.y;
+    if (c.lit != 0) {
+      for (int i : {0, 240, 479}) EXPECT_EQ(g.getpixel(i, i), 15) << i;
+    }
+  }
 }
 
 TEST_F(GraphicsFixture, DrawingWithoutGraphicsModeDoesNothing) {
