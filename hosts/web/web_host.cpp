@@ -55,6 +55,11 @@ EM_JS(void, js_cursor, (int column, int row, int rgb), {
   if (Module["glkCursor"]) Module["glkCursor"](column, row, rgb);
 });
 
+// The cursor's blink: its whole cycle in milliseconds, on first, from the clock's zero.
+EM_JS(void, js_cursor_blink, (double cycle_ms), {
+  if (Module["glkCursorBlink"]) Module["glkCursorBlink"](cycle_ms);
+});
+
 EM_JS(void, js_tone, (int hz), {
   if (Module["speaker"]) Module["speaker"].tone(hz);
 });
@@ -97,7 +102,10 @@ std::uint32_t to_rgba(std::uint32_t argb) {
 
 }  // namespace
 
-WebHost::WebHost() { js_program_started(); }
+WebHost::WebHost() {
+  js_cursor_blink(cursor_blink_cycle_ms());
+  js_program_started();
+}
 
 void WebHost::show_text(const TextScreen& screen) {
   if (graphics_) full_repaint_ = true;

@@ -150,7 +150,13 @@ async function desktop(browser, url) {
   }
   report.check('cursor under column 1 of row 25', where.shown && where.left === '0%' && where.top === '99.25%',
     JSON.stringify(where));
-  report.check('cursor blinks', phases.has('0') && phases.has('1'), [...phases]);
+  const timing = await page.locator('#cursor').evaluate((e) => {
+    const [animation] = e.getAnimations();
+    return animation && { cycle: animation.effect.getTiming().duration, start: animation.startTime };
+  });
+  report.check('cursor blinks at the VGA rate, in step with the program\'s clock',
+    phases.has('0') && phases.has('1') && timing && Math.abs(timing.cycle - 16000 / 70.086) < 0.01 &&
+    timing.start === 0, `${[...phases]} ${JSON.stringify(timing)}`);
 
   // At rest at the menu the page sleeps between the clock's ticks and the cursor's blinks.
   await cdp.send('Performance.enable');

@@ -29,14 +29,19 @@
     }
   }
 
-  // The text screen's cursor, blinking as a VGA's: 8 frames of its 70.086 Hz display on,
-  // 8 off, counted from the page's start as the program's clock is. The browser animates
-  // it by itself, so a page at rest draws no frames for it.
+  // The text screen's cursor, blinked by the browser itself (so a page at rest draws no
+  // frames for it) at the VGA's rate, which the program hands over: on for the first half
+  // of each cycle, counted from the page's start as the program's clock is.
   const cursor = document.getElementById('cursor');
-  const blink = cursor.animate(
-    [{ opacity: 1, easing: 'step-end' }, { opacity: 0, offset: 0.5, easing: 'step-end' }, { opacity: 1 }],
-    { duration: 16000 / 70.086, iterations: Infinity });
-  blink.startTime = 0;
+  let blink = null;
+  function blinkCursor(cycleMs) {
+    if (blink) blink.cancel();
+    blink = cursor.animate(
+      [{ opacity: 1, easing: 'step-end' }, { opacity: 0, offset: 0.5, easing: 'step-end' },
+        { opacity: 1 }],
+      { duration: cycleMs, iterations: Infinity });
+    blink.startTime = 0;
+  }
   function moveCursor(column, row, rgb) {
     cursor.hidden = column === 0;
     if (cursor.hidden) return;
@@ -142,6 +147,7 @@
   window.Module = {
     glkPaint: paint,
     glkCursor: moveCursor,
+    glkCursorBlink: blinkCursor,
     glkText: (text) => {
       screenText.textContent = text === null ? 'Graphics screen' : text;
     },
