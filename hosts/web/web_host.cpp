@@ -141,22 +141,28 @@ bool WebHost::key_down(std::string_view key, std::string_view code, WebKeyModifi
   return true;
 }
 
+void WebHost::queue(Input input) {
+  if (pending_.size() < kMaxPending) pending_.push_back(std::move(input));
+}
+
 void WebHost::queue(WebKey key) {
-  if (key.kind == WebKey::Kind::browser || pending_.size() >= kMaxPending) return;
-  pending_.push_back({key.kind, std::move(key.bytes)});
+  switch (key.kind) {
+    case WebKey::Kind::browser: break;
+    case WebKey::Kind::bytes: queue(Input{Input::Kind::key, std::move(key.bytes)}); break;
+    case WebKey::Kind::ctrl_break: queue(Input{Input::Kind::ctrl_break, {}}); break;
+  }
 }
 
 void WebHost::take_page_input() {
-  std::array<char, kMaxTyped + 1> key{};
+  std::array<char, kMaxText + 1> key{};
   std::array<char, 64> code{};
   for (;;) {
     switch (js_next_input(key.data(), static_cast<int>(key.size()), code.data(),
                           static_cast<int>(code.size()))) {
-      case 0: return;
       case 1: queue(web_key(key.data(), code.data())); break;
       case 2: {
-        const std::string bytes = text_bytes(key.data());
-        typed_ += bytes.substr(0, kMaxTyped - std::min(typed_.size(), kMaxTyped));
+        std::string text = text_bytes(key.data());
+        if (!text.empty()) queue(Input{Input::Kind::text, std::move(text)});
         break;
       }
       case 3: restart_ = true; break;
@@ -166,21 +172,25 @@ void WebHost::take_page_input() {
 }
 
 void WebHost::deliver(KeyboardInput& keyboard) {
-  for (Input& input : pending_) {
-    if (input.kind == WebKey::Kind::ctrl_break) {
-      keyboard.press_break();
-    } else {
-      keyboard.press(input.bytes);
+  while (!pending_.empty()) {
+    Input& input = pending_.front();
+    switch (input.kind) {
+      case Input::Kind::key: keyboard.press(input.bytes); break;
+      case Input::Kind::ctrl_break: keyboard.press_break(); break;
+      case Input::Kind::text: {
+        // Typed as a person types: a key whenever the keyboard has room for one.
+        std::size_t taken = 0;
+        while (taken < input.bytes.size() && !keyboard.full()) {
+          keyboard.press(std::string_view(&input.bytes[taken], 1));
+          ++taken;
+        }
+        input.bytes.erase(0, taken);
+        if (!input.bytes.empty()) return;
+        break;
+      }
     }
+    pending_.pop_front();
   }
-  pending_.clear();
-  // Text from the field is typed as the keyboard takes it, as a person types.
-  std::size_t taken = 0;
-  while (taken < typed_.size() && !keyboard.full()) {
-    keyboard.press(std::string_view(&typed_[taken], 1));
-    ++taken;
-  }
-  typed_.erase(0, taken);
 }
 
 void WebHost::paint(int x, int y, int w, int h) {
@@ -266,7 +276,6 @@ void WebHost::wait_for_restart(int code) {
   for (;;) {
     take_page_input();
     pending_.clear();
-    typed_.clear();
     if (restart_) break;
     const std::uint64_t now = now_ms();
     repaint(now);

@@ -44,22 +44,24 @@ class WebHost : public Host {
   // blocks until the page asks to start again. Keys pressed meanwhile are dropped.
   void wait_for_restart(int code);
 
-  // At most this many key presses wait in the host between two waits of the program;
-  // the keyboard's own buffer holds 15, so more are only a burst to be dropped.
+  // At most this many key presses and texts wait in the host between two waits of the
+  // program; the keyboard's own buffer holds 15 keys, so more are only a burst to drop.
   static constexpr std::size_t kMaxPending = 64;
-  // At most this many bytes of text from the page's field wait to be typed.
-  static constexpr std::size_t kMaxTyped = 1024;
+  // At most this many bytes of one text from the page's field wait to be typed.
+  static constexpr std::size_t kMaxText = 1024;
 
  private:
   struct Input {
-    WebKey::Kind kind;
-    std::string bytes;
+    enum class Kind { key, ctrl_break, text } kind;
+    std::string bytes;  // of a key, or code page 866 text to be typed key by key
   };
+  void queue(Input input);
   void queue(WebKey key);
   // Takes what the page sent (its keys, its text field, "Start again").
   void take_page_input();
-  // Hands the keyboard the keys pressed since the last wait, and as much typed text as it
-  // has room for.
+  // Hands the keyboard what was pressed since the last wait, in order: keys as they came
+  // (the keyboard drops what finds it full), text as fast as the keyboard takes it, and
+  // what follows a text only once all of it is typed.
   void deliver(KeyboardInput& keyboard);
   // Brings the canvas up to date: everything after a change of mode, otherwise only the
   // text cells whose look changed; and the page's cursor.
@@ -70,7 +72,6 @@ class WebHost : public Host {
   void paint(int x, int y, int w, int h);
 
   std::deque<Input> pending_;
-  std::string typed_;  // code page 866 bytes from the page's text field
   bool restart_ = false;
 
   bool graphics_ = false;

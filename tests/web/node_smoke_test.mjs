@@ -31,10 +31,12 @@ setTimeout(() => {
 process.chdir(pageDir);
 const Module = createRequire(import.meta.url)(script);
 let screen = '';
+let shown = [];  // every text screen shown, null for a graphics screen
 let ended = null;
 let bells = 0;
 Module.glkInput = [];
 Module.glkText = (text) => {
+  shown.push(text);
   if (text !== null) screen = text;
 };
 Module.onProgramEnd = (code) => {
@@ -48,7 +50,7 @@ const send = (input) => {
 const press = (key, code = '') => send({ key, code });
 const rows = () => screen.split('\n');
 const shows = (text, ms = 5000) => poll(() => rows().join('').includes(text), ms);
-const menu = () => shows('Glimmerletterkite v2001.10');
+const menu = (ms = 5000) => shows('Glimmerletterkite v2001.10', ms);
 
 const report = new Report();
 report.check('the menu comes up', await menu());
@@ -117,5 +119,19 @@ report.check('typed text arrives whole', await shows(prompt + 'Длинное с
 report.check('...without a beep', bells === 0, `${bells} beeps`);
 press('Escape');
 report.check('Esc leaves the word entry', await menu());
+
+// The field's Enter comes after the field's text, even when both arrive at once: the
+// word is typed, and Enter starts its animation, which no key of the word ends.
+press('1');
+await shows(prompt);
+shown = [];
+send({ text: 'Мир' });
+send({ key: 'Enter', code: 'Enter' });
+await poll(() => shown.includes(null), 5000);
+await new Promise((resolve) => setTimeout(resolve, 3000));  // two frames
+report.check('text and then Enter: the animation runs', shown.length === 1 && shown[0] === null,
+  JSON.stringify(shown).slice(0, 300));
+press('x');
+report.check('a key ends the animation', await menu(4000));
 
 process.exit(report.finish());
