@@ -9,6 +9,7 @@
 #include "hosts/kit/picture_render.h"
 #include "hosts/kit/screen_dump.h"
 #include "hosts/kit/text_screen_render.h"
+#include "hosts/kit/tone_generator.h"
 #include "hosts/kit/wall_clock.h"
 
 namespace glk {
@@ -60,6 +61,13 @@ EM_JS(void, js_cursor_blink, (double cycle_ms), {
   if (Module["glkCursorBlink"]) Module["glkCursorBlink"](cycle_ms);
 });
 
+// The speaker's sound, as the host kit shapes it.
+EM_JS(void, js_speaker_shape, (double level, double ramp_seconds, double smoothing_hz, int bell_hz),
+      {
+        const speaker = Module["speaker"];
+        if (speaker && speaker.shape) speaker.shape(level, ramp_seconds, smoothing_hz, bell_hz);
+      });
+
 EM_JS(void, js_tone, (int hz), {
   if (Module["speaker"]) Module["speaker"].tone(hz);
 });
@@ -93,8 +101,6 @@ EM_JS(void, js_program_started, (), {
   if (Module["onProgramStart"]) Module["onProgramStart"]();
 });
 
-constexpr int kBellMs = 150;
-
 // 0xAARRGGBB as the bytes R, G, B, A of a little-endian word.
 std::uint32_t to_rgba(std::uint32_t argb) {
   return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
@@ -104,6 +110,8 @@ std::uint32_t to_rgba(std::uint32_t argb) {
 
 WebHost::WebHost() {
   js_cursor_blink(cursor_blink_cycle_ms());
+  js_speaker_shape(ToneGenerator::kLevel, ToneGenerator::kRampSeconds, ToneGenerator::kSmoothingHz,
+                   static_cast<int>(ToneGenerator::kBellHz));
   js_program_started();
 }
 
@@ -131,7 +139,7 @@ TimeOfDay WebHost::time_of_day() { return wall_time_of_day(); }
 
 void WebHost::tone_on(unsigned hz) { js_tone(static_cast<int>(std::min(hz, 100000u))); }
 void WebHost::tone_off() { js_tone(0); }
-void WebHost::bell() { js_bell(kBellMs); }
+void WebHost::bell() { js_bell(ToneGenerator::kBellMs); }
 
 bool WebHost::key_down(std::string_view key, std::string_view code, WebKeyModifiers mods) {
   WebKey press = web_key(key, code, mods);

@@ -14,8 +14,6 @@
 namespace glk {
 namespace {
 
-constexpr int kBellMs = 150;
-
 void audio_callback(void* user, Uint8* stream, int length) {
   static_cast<ToneGenerator*>(user)->fill(reinterpret_cast<float*>(stream),
                                           static_cast<std::size_t>(length) / sizeof(float));
@@ -258,6 +256,6 @@ void WindowHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input
 
 void WindowHost::tone_on(unsigned hz) { speaker_.set_tone(hz); }
 void WindowHost::tone_off() { speaker_.set_tone(0); }
-void WindowHost::bell() { speaker_.ring_bell(kBellMs); }
+void WindowHost::bell() { speaker_.ring_bell(ToneGenerator::kBellMs); }
 
 }  // namespace glk

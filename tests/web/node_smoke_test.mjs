@@ -42,7 +42,7 @@ Module.glkText = (text) => {
 Module.onProgramEnd = (code) => {
   ended = code;
 };
-Module.speaker = { tone() {}, bell: () => { bells += 1; } };
+Module.speaker = { shape() {}, tone() {}, bell: () => { bells += 1; } };
 const send = (input) => {
   Module.glkInput.push(input);
   if (Module.glkWake) Module.glkWake();

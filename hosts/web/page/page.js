@@ -29,9 +29,9 @@
     }
   }
 
-  // The text screen's cursor, blinked by the browser itself (so a page at rest draws no
-  // frames for it) at the VGA's rate, which the program hands over: on for the first half
-  // of each cycle, counted from the page's start as the program's clock is.
+  // The text screen's cursor, blinked by the browser's compositor (so the page's own thread
+  // draws no frame for it) at the VGA's rate, which the program hands over: on for the
+  // first half of each cycle, counted from the page's start as the program's clock is.
   const cursor = document.getElementById('cursor');
   let blink = null;
   function blinkCursor(cycleMs) {
@@ -50,21 +50,26 @@
     cursor.style.background = `#${rgb.toString(16).padStart(6, '0')}`;
   }
 
-  // The PC speaker: a square wave, faded in and out over 2 ms so that tones come and go
-  // without clicks, its edges rounded by a low-pass as on the desktop.
-  const kRamp = 0.002;
-  const kLevel = 0.25;
-  const kBellHz = 800;
+  // The PC speaker: a square wave, faded in and out so that tones come and go without
+  // clicks, its edges rounded by a low-pass, shaped as the program's host kit says.
   const speaker = {
     audio: null,
     output: null,
     voice: null,  // the oscillator sounding now, its gain and frequency
+    level: 0,  // silent until the program shapes the sound
+    rampSeconds: 0,
+    smoothingHz: 0,
+    bellHz: 0,
     toneHz: 0,
     bellUntil: 0,
     bellTimer: 0,
     idleTimer: 0,
     muted: false,
 
+    shape(level, rampSeconds, smoothingHz, bellHz) {
+      Object.assign(this, { level, rampSeconds, smoothingHz, bellHz });
+      if (this.output) this.output.frequency.value = smoothingHz;
+    },
     // Browsers let a page sound only after a key or a touch: the first one makes the audio.
     unlock() {
       if (!this.audio) {
@@ -73,7 +78,7 @@
         this.audio = new AudioContextClass();
         this.output = this.audio.createBiquadFilter();
         this.output.type = 'lowpass';
-        this.output.frequency.value = 4000;
+        this.output.frequency.value = this.smoothingHz;
         this.output.connect(this.audio.destination);
       }
       if (this.audio.state === 'suspended') this.audio.resume();
@@ -97,7 +102,7 @@
     wantedHz() {
       if (this.muted) return 0;
       if (this.toneHz) return this.toneHz;
-      return performance.now() < this.bellUntil ? kBellHz : 0;
+      return performance.now() < this.bellUntil ? this.bellHz : 0;
     },
     update() {
       if (!this.audio) return;
@@ -108,8 +113,8 @@
         const { oscillator, gain } = this.voice;
         gain.gain.cancelScheduledValues(now);
         gain.gain.setValueAtTime(gain.gain.value, now);
-        gain.gain.linearRampToValueAtTime(0, now + kRamp);
-        oscillator.stop(now + kRamp + 0.001);
+        gain.gain.linearRampToValueAtTime(0, now + this.rampSeconds);
+        oscillator.stop(now + this.rampSeconds + 0.001);
         this.voice = null;
       }
       clearTimeout(this.idleTimer);
@@ -120,7 +125,7 @@
         oscillator.frequency.value = hz;
         const gain = this.audio.createGain();
         gain.gain.setValueAtTime(0, now);
-        gain.gain.linearRampToValueAtTime(kLevel, now + kRamp);
+        gain.gain.linearRampToValueAtTime(this.level, now + this.rampSeconds);
         oscillator.connect(gain).connect(this.output);
         oscillator.start(now);
         this.voice = { oscillator, gain, hz };
