@@ -1,11 +1,12 @@
 // The web host: the program on a web page, built with emscripten. The program's blocking
 // calls run unchanged under Asyncify: a wait hands control back to the browser until its
-// deadline, the next blink of the text screen or the next key, whichever comes first.
+// deadline, the next blink of blinking text or the next key, whichever comes first.
 //
-// What the host shows goes to the page's canvas through `Module.glkPaint`, its text to
-// `Module.glkText`, its tones to `Module.speaker`; key presses come from the browser's
-// key-down events and from the page's own keys and text field (`Module.glkInput`). The
-// page (index.html, page.js) provides those; without them (under node, say) the host
+// What the host shows goes to the page's canvas through `Module.glkPaint` (the cursor, which
+// the page blinks over the canvas, through `Module.glkCursor`), the text screen as text to
+// `Module.glkText`, tones to `Module.speaker`. Key presses come from the browser's key-down
+// events and from the page's own keys and text field (`Module.glkInput`). The page
+// (page/index.html, page/page.js) provides those; without them (under node, say) the host
 // shows and sounds nothing and the program runs all the same.
 #pragma once
 
