@@ -6,6 +6,8 @@
 #   ./build.sh test   build and run all tests
 #   ./build.sh asan   build and run the tests with address and undefined-behaviour sanitizers
 #   ./build.sh fuzz   build the fuzzers (file parsers, drawing) with clang and run each briefly
+#   ./build.sh web    build the program for a web browser into build-web/ and serve it on
+#                     http://127.0.0.1:8000/ (loopback only; GLK_WEB_PORT picks another port)
 set -euo pipefail
 cd "$(dirname "$0")"
 what=${1:-run}
@@ -16,11 +18,20 @@ case "$what" in
   test | asan)
     need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick)
     need+=(dpkg-dev desktop-file-utils appstream groff-base)  # the install and package test
+    [ "$what" = test ] && need+=(emscripten chromium)         # the browser tests
     ;;
   fuzz) need+=(clang-14 libclang-rt-14-dev) ;;
+  web) need+=(emscripten python3) ;;
   run) ;;
-  *) echo "usage: ./build.sh run|test|asan|fuzz" >&2; exit 2 ;;
+  *) echo "usage: ./build.sh run|test|asan|fuzz|web" >&2; exit 2 ;;
 esac
+# Node.js and npm from anywhere will do (emscripten brings Debian's node where there is none).
+if [ "$what" = test ] || [ "$what" = web ]; then
+  command -v node >/dev/null || need+=(nodejs)
+fi
+if [ "$what" = test ]; then
+  command -v npm >/dev/null || need+=(npm)
+fi
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -34,6 +45,16 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
+
+web_build() {  # the page into build-web/, with the driver and font files of build/run
+  # Debian's emscripten runs its JavaScript tools with acorn from Debian's node modules,
+  # which a node installed from elsewhere does not look in by itself.
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DGLK_WEB_DATA_DIR="$PWD/build/run" -DGLK_WEB_OUT="$PWD/build-web" >/dev/null
+  cmake --build build-wasm -j "$jobs"
+}
+
 case "$what" in
   run)
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLK_TESTS=OFF >/dev/null
@@ -44,7 +65,18 @@ case "$what" in
   test)
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLK_TESTS=ON >/dev/null
     cmake --build build -j "$jobs"
+    web_build
+    # Playwright from the lock file; it drives the system's chromium and downloads none.
+    (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
     ctest --test-dir build --output-on-failure -j "$jobs"
+    ;;
+  web)
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLK_TESTS=OFF >/dev/null
+    cmake --build build -j "$jobs" --target glk_run_files
+    web_build
+    port=${GLK_WEB_PORT:-8000}
+    echo "Serving build-web/ on http://127.0.0.1:$port/ (only to this machine; Ctrl+C stops)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
     ;;
   asan)
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGLK_SANITIZE=ON -DGLK_TESTS=ON >/dev/null

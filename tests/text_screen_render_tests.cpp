@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "hosts/kit/text_screen_render.h"
 
 namespace glk {
@@ -56,6 +58,19 @@ TEST(TextRender, BlinkRatesAreThoseOfAVga) {
     ++changes;
   }
   EXPECT_EQ(changes, 9);  // 70 frames a second, a change every 8
+}
+
+TEST(TextRender, CursorCycleAgreesWithTheBlinkPhase) {
+  // A cursor blinked by its own clock of this cycle, on in the first half, matches the
+  // phase everywhere but within a millisecond of a change, over a minute.
+  const double cycle = cursor_blink_cycle_ms();
+  int disagree = 0;
+  for (std::uint64_t ms = 0; ms < 60000; ++ms) {
+    const double into = std::fmod(static_cast<double>(ms), cycle);
+    const bool near_change = std::fabs(into - cycle / 2) < 1 || into < 1 || cycle - into < 1;
+    if (!near_change && (into < cycle / 2) != blink_phase(ms).cursor_on) ++disagree;
+  }
+  EXPECT_EQ(disagree, 0);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@ void ToneGenerator::fill(float* out, std::size_t count) {
   const unsigned hz = hz_.load(std::memory_order_relaxed);
   const int bell = bell_ms_.exchange(0, std::memory_order_relaxed);
   if (bell > 0) bell_samples_ = static_cast<unsigned>(bell * sample_rate_ / 1000);
-  const double ramp = 1.0 / (0.002 * sample_rate_);
-  // A one-pole low-pass of about 4 kHz rounds the square's edges.
-  const double smooth = 1.0 - std::exp(-2.0 * 3.14159265358979 * 4000.0 / sample_rate_);
+  const double ramp = 1.0 / (kRampSeconds * sample_rate_);
+  // A one-pole low-pass rounds the square's edges.
+  const double smooth = 1.0 - std::exp(-2.0 * 3.14159265358979 * kSmoothingHz / sample_rate_);
   for (std::size_t i = 0; i < count; ++i) {
     unsigned f = hz;
     if (f == 0 && bell_samples_ > 0) {
@@ -24,7 +24,7 @@ void ToneGenerator::fill(float* out, std::size_t count) {
       phase_ += static_cast<double>(f) / sample_rate_;
       phase_ -= std::floor(phase_);
     }
-    const double square = phase_ < 0.5 ? 0.25 : -0.25;
+    const double square = phase_ < 0.5 ? kLevel : -kLevel;
     level_ += (square * gain_ - level_) * smooth;
     out[i] = static_cast<float>(level_);
   }

@@ -29,7 +29,14 @@ class ToneGenerator {
            bell_ms_.load(std::memory_order_relaxed) == 0 && faded_.load(std::memory_order_acquire);
   }
 
+  // The sound's shape, for hosts that make it with other means (the web page's oscillator):
+  // the square's level of full scale, the ramp at every start and stop, the low-pass that
+  // rounds its edges; and the bell's pitch and length.
+  static constexpr double kLevel = 0.25;
+  static constexpr double kRampSeconds = 0.002;
+  static constexpr double kSmoothingHz = 4000;
   static constexpr unsigned kBellHz = 800;
+  static constexpr int kBellMs = 150;
 
  private:
   std::atomic<unsigned> hz_{0};

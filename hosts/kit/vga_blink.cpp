@@ -19,4 +19,6 @@ std::uint64_t next_blink_change(std::uint64_t ms) {
   return (next * 1000000 + 70085) / 70086;
 }
 
+double cursor_blink_cycle_ms() { return 16 * 1000000.0 / 70086; }
+
 }  // namespace glk

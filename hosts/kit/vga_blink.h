@@ -17,5 +17,8 @@ struct BlinkPhase {
 BlinkPhase blink_phase(std::uint64_t ms);
 // The first moment after `ms` at which the blink phase changes.
 std::uint64_t next_blink_change(std::uint64_t ms);
+// The cursor's whole cycle, on and then off, in milliseconds: for a host that has its
+// cursor blinked by something else (the web page animates it), in step with `blink_phase`.
+double cursor_blink_cycle_ms();
 
 }  // namespace glk

@@ -24,7 +24,6 @@
 namespace glk {
 namespace {
 
-constexpr int kBellMs = 150;
 // How long after a tone or beep ends the speaker is looked at again: its sound fades out
 // within a few milliseconds.
 constexpr std::uint64_t kFadeCheckMs = 20;
@@ -485,10 +484,10 @@ void WindowHost::tone_off() {
 }
 
 void WindowHost::bell() {
-  speaker_.ring_bell(kBellMs);
+  speaker_.ring_bell(ToneGenerator::kBellMs);
   if (sound_wanted_ && !sound_tried_) open_sound();
   wake_speaker();
-  if (audio_device_ != 0) speaker_check_at_ = now_ms() + kBellMs + kFadeCheckMs;
+  if (audio_device_ != 0) speaker_check_at_ = now_ms() + ToneGenerator::kBellMs + kFadeCheckMs;
 }
 
 }  // namespace glk

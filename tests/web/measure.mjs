@@ -1,0 +1,76 @@
+// The web build's figures, as the README states them: the size of all its files
+// gzip-compressed, the time from the page's load event to the menu on the screen, and how
+// busy the page's main thread is while the program waits at the menu (Chrome's own
+// performance metrics). Each figure is the median of several fresh page loads.
+//
+// Usage: node measure.mjs PAGE_DIR [RUNS]
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { launchChromium, servePage } from './browser.mjs';
+
+const [pageDir, runsArg] = process.argv.slice(2);
+if (!pageDir) {
+  console.error('usage: node measure.mjs PAGE_DIR [RUNS]');
+  process.exit(2);
+}
+const runs = Number(runsArg || 5);
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+
+let total = 0;
+for (const name of fs.readdirSync(pageDir).sort()) {
+  const data = fs.readFileSync(path.join(pageDir, name));
+  const packed = zlib.gzipSync(data, { level: 9 }).length;
+  total += packed;
+  console.log(`${name.padEnd(26)} ${String(data.length).padStart(8)} bytes, ${String(packed).padStart(7)} gzip`);
+}
+console.log(`all files: ${total} bytes gzip-compressed (${(total / 1024).toFixed(1)} KiB)`);
+
+const server = await servePage(pageDir);
+const browser = await launchChromium();
+const starts = [];
+const busy = [];
+const script = [];
+try {
+  for (let run = 0; run < runs; run += 1) {
+    const context = await browser.newContext({ viewport: { width: 960, height: 760 } });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await page.goto(server.url);
+    // The menu is the program's first picture; it is on the screen at the next frame.
+    const start = await page.evaluate(async () => {
+      const shown = () => performance.getEntriesByName('glk-first-picture').length > 0;
+      while (!shown()) await new Promise((resolve) => setTimeout(resolve, 5));
+      const painted = performance.getEntriesByName('glk-first-picture')[0].startTime;
+      const onScreen = await new Promise((resolve) => requestAnimationFrame(() => resolve(painted)));
+      const load = performance.getEntriesByType('navigation')[0].loadEventStart;
+      return onScreen - load;
+    });
+    starts.push(start);
+    await page.waitForTimeout(1500);
+    await cdp.send('Performance.enable');
+    const metric = async () => {
+      const { metrics } = await cdp.send('Performance.getMetrics');
+      return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
+    };
+    const m0 = await metric();
+    await page.waitForTimeout(10000);
+    const m1 = await metric();
+    const seconds = m1.Timestamp - m0.Timestamp;
+    busy.push((m1.TaskDuration - m0.TaskDuration) / seconds);
+    script.push((m1.ScriptDuration - m0.ScriptDuration) / seconds);
+    console.log(`run ${run + 1}: menu ${start.toFixed(1)} ms after the load event; at the menu the ` +
+      `main thread is busy ${(busy.at(-1) * 100).toFixed(2)}% (script ${(script.at(-1) * 100).toFixed(2)}%)`);
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  await server.stop();
+}
+console.log(`median of ${runs}: menu on the screen ${median(starts).toFixed(1)} ms after the load ` +
+  `event; main thread busy ${(median(busy) * 100).toFixed(2)}% of a core at the menu ` +
+  `(script ${(median(script) * 100).toFixed(2)}%)`);
