@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
+
 #include "app/program.h"
 #include "hosts/web/web_host.h"
 
@@ -35,7 +37,10 @@ int main() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, &host, EM_TRUE, on_key_down);
   }
   for (;;) {
-    const int code = glk::run_program(host);
-    host.wait_for_restart(code);
+    const glk::ProgramEnd end = glk::run_program(host);
+    // The line the program ended on (graphics could not be opened) stays on the page's
+    // screen; the console gets it too.
+    if (!end.message.empty()) std::fprintf(stderr, "glimmerletterkite: %s\n", end.message.c_str());
+    host.wait_for_restart(end.exit_code);
   }
 }
