@@ -15,7 +15,7 @@ namespace {
 constexpr int kSequenceTimeoutMs = 60;
 
 std::optional<PcKey> pc_key_for(TermKeySym sym) {
-  static constexpr std::array<std::pair<TermKeySym, PcKey>, 15> kKeys = {{
+  static constexpr std::array<std::pair<TermKeySym, PcKey>, 17> kKeys = {{
       {TERMKEY_SYM_ENTER, PcKey::enter},
       {TERMKEY_SYM_KPENTER, PcKey::enter},
       {TERMKEY_SYM_ESCAPE, PcKey::escape},
@@ -27,6 +27,10 @@ std::optional<PcKey> pc_key_for(TermKeySym sym) {
       {TERMKEY_SYM_RIGHT, PcKey::right},
       {TERMKEY_SYM_HOME, PcKey::home},
       {TERMKEY_SYM_END, PcKey::end},
+      // "ESC [ 1 ~" and "ESC [ 4 ~", which libtermkey names as a VT220 does, are Home and
+      // End on the Linux console, in tmux and in screen.
+      {TERMKEY_SYM_FIND, PcKey::home},
+      {TERMKEY_SYM_SELECT, PcKey::end},
       {TERMKEY_SYM_PAGEUP, PcKey::page_up},
       {TERMKEY_SYM_PAGEDOWN, PcKey::page_down},
       {TERMKEY_SYM_INSERT, PcKey::insert},
@@ -115,9 +119,10 @@ void KeyDecoder::push(std::string_view bytes) {
 }
 
 void KeyDecoder::feed() {
-  if (keys_ == nullptr || backlog_.empty()) return;
+  // libtermkey takes what fits in its buffer, and reports a full one as an error.
+  if (keys_ == nullptr || backlog_.empty() || termkey_get_buffer_remaining(keys_) == 0) return;
   const std::size_t taken = termkey_push_bytes(keys_, backlog_.data(), backlog_.size());
-  backlog_.erase(0, taken);
+  if (taken != static_cast<std::size_t>(-1)) backlog_.erase(0, taken);
 }
 
 std::optional<TerminalEvent> KeyDecoder::next(bool force) {
