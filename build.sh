@@ -11,8 +11,10 @@ cd "$(dirname "$0")"
 what=${1:-run}
 
 need=(g++ cmake make pkg-config libsdl2-dev libpng-dev hershey-fonts-data)
+# The terminal host: keys, terminfo, pictures in the terminal, the sound device.
+need+=(libtermkey-dev libunibilium-dev libchafa-dev libasound2-dev)
 case "$what" in
-  test | asan) need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick) ;;
+  test | asan) need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick tmux) ;;
   fuzz) need+=(clang-14 libclang-rt-14-dev) ;;
   run) ;;
   *) echo "usage: ./build.sh run|test|asan|fuzz" >&2; exit 2 ;;

@@ -52,7 +52,10 @@ CellArea picture_area(int columns, int rows, int cell_width, int cell_height) {
 
 PictureEncoder::PictureEncoder(PixelProtocol protocol, bool sextants) : protocol_(protocol) {
   symbols_ = chafa_symbol_map_new();
-  int tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_BLOCK;
+  // Blocks for areas and their edges, box-drawing lines for the thin strokes of the
+  // fonts that no block can show inside a cell; every terminal font has both.
+  int tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_BLOCK |
+             CHAFA_SYMBOL_TAG_BORDER;
   if (sextants) tags |= CHAFA_SYMBOL_TAG_SEXTANT;
   chafa_symbol_map_add_by_tags(symbols_, static_cast<ChafaSymbolTags>(tags));
   // The fallback entry knows the sequences of every image protocol.
@@ -100,9 +103,9 @@ ChafaCanvas* PictureEncoder::canvas_for(const CellArea& area, int cell_width, in
 void PictureEncoder::load(const Framebuffer& picture, const Palette& palette, int width,
                           int height) {
   // Each pixel of the `width` x `height` image takes the colour that stands out in the
-  // part of the picture it covers: the commonest colour other than black when that covers
-  // a quarter of it, else the commonest. Thin lines and single stars stay, and no colour
-  // is blended with another.
+  // part of the picture it covers: the commonest colour other than black where there is
+  // one, else black. Thin lines and single stars stay, and no colour is blended with
+  // another.
   rgba_width_ = width;
   rgba_height_ = height;
   rgba_.resize(static_cast<std::size_t>(width) * height * 4);
@@ -118,7 +121,7 @@ void PictureEncoder::load(const Framebuffer& picture, const Palette& palette, in
       }
       int best = 0;
       for (int c = 1; c < 16; ++c) {
-        if (counts[c] > counts[best] || (best == 0 && counts[c] * 4 >= (x1 - x0) * (y1 - y0))) {
+        if (counts[c] > 0 && (best == 0 || counts[c] > counts[best])) {
           best = c;
         }
       }
