@@ -76,7 +76,12 @@ ChafaCanvas* PictureEncoder::canvas_for(const CellArea& area, int cell_width, in
   if (canvas_ != nullptr) chafa_canvas_unref(canvas_);
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, area.columns, area.rows);
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  // Sixel images take chafa's fixed 256 colours, each within a few steps of the VGA's:
+  // a palette made for the picture merges colours of small areas (yellow stars and the
+  // light green saucer became one).
+  chafa_canvas_config_set_canvas_mode(config, protocol_ == PixelProtocol::sixel && cell_width > 0
+                                                  ? CHAFA_CANVAS_MODE_INDEXED_256
+                                                  : CHAFA_CANVAS_MODE_TRUECOLOR);
   // The picture has few, flat colours: no dithering, and each cell's colours taken from
   // its own pixels as they are.
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
@@ -160,7 +165,11 @@ void PictureEncoder::symbols(const Framebuffer& picture, const Palette& palette,
 std::string PictureEncoder::image(const Framebuffer& picture, const Palette& palette,
                                   const CellArea& area, int cell_width, int cell_height) {
   ChafaCanvas* canvas = canvas_for(area, cell_width, cell_height);
-  load(picture, palette, area.columns * cell_width, area.rows * cell_height);
+  // A sixel image is a whole number of six-pixel bands; at exactly its size the picture
+  // is not scaled again on the way.
+  int height = area.rows * cell_height;
+  if (protocol_ == PixelProtocol::sixel) height -= height % 6;
+  load(picture, palette, area.columns * cell_width, height);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), rgba_width_,
                                rgba_height_, rgba_width_ * 4);
   GString* printed = chafa_canvas_print(canvas, term_info_);

@@ -58,13 +58,4 @@ class PtySession {
   std::chrono::steady_clock::time_point last_output_{};
 };
 
-// A sixel image decoded: its colour registers applied, `width` x `height` pixels of RGB
-// (pixels never set are 0xFFFFFFFF).
-struct SixelImage {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-};
-// Every sixel image in `stream`, in order.
-std::vector<SixelImage> decode_sixels(const std::string& stream);
-
 }  // namespace glk::testing

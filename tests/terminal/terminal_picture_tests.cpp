@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hosts/terminal/terminal_picture.h"
+#include "tests/terminal/sixel_decode.h"
 
 namespace glk {
 namespace {
@@ -34,6 +35,20 @@ Framebuffer fixture() {
   return picture;
 }
 
+// The flying saucer's colours: a light green body in a green outline among yellow stars,
+// colours near each other that an image of few colours must still keep apart.
+Framebuffer saucer_fixture() {
+  Framebuffer picture;
+  for (int y = 300; y < 310; ++y) {
+    for (int x = 200; x < 240; ++x) {
+      const bool edge = y == 300 || y == 309 || x == 200 || x == 239;
+      picture.put(x, y, edge ? 2 : 10);
+    }
+  }
+  for (int i = 0; i < 300; ++i) picture.put((i * 97) % 640, (i * 61) % 480, 14);
+  return picture;
+}
+
 TEST(TerminalPicture, SymbolsInThePicturesOwnColoursWhereItHasThem) {
   PictureEncoder encoder(PixelProtocol::none, false);
   // 64x24 cells: 10x20 pixels of the picture a cell.
@@ -56,14 +71,26 @@ TEST(TerminalPicture, SymbolsInThePicturesOwnColoursWhereItHasThem) {
   }
 }
 
-TEST(TerminalPicture, SixelImageOfTheWholeArea) {
+TEST(TerminalPicture, SixelImageIsThePicturePixelForPixel) {
   PictureEncoder encoder(PixelProtocol::sixel, false);
-  const std::string image = encoder.image(fixture(), kVgaPalette, CellArea{0, 0, 80, 30}, 8, 16);
-  // A device control string of sixels: "ESC P ... q", its raster size, "ESC \".
-  ASSERT_GT(image.size(), 100u);
-  EXPECT_EQ(image.substr(0, 2), "\x1bP");
-  EXPECT_NE(image.find("q\"1;1;640;480"), std::string::npos) << image.substr(0, 40);
-  EXPECT_EQ(image.substr(image.size() - 2), "\x1b\\");
+  for (const Framebuffer& picture : {fixture(), saucer_fixture()}) {
+    // 80x30 cells of 8x16 pixels: the picture at its own size.
+    const std::string image = encoder.image(picture, kVgaPalette, CellArea{0, 0, 80, 30}, 8, 16);
+    ASSERT_EQ(image.substr(0, 2), "\x1bP");
+    ASSERT_EQ(image.substr(image.size() - 2), "\x1b\\");
+    const auto decoded = testing::decode_sixels(image);
+    ASSERT_EQ(decoded.size(), 1u);
+    ASSERT_EQ(decoded[0].width, 640);
+    ASSERT_EQ(decoded[0].height, 480);
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const std::uint32_t rgb = decoded[0].pixels[static_cast<std::size_t>(y) * 640 + x];
+        wrong += rgb == 0xFFFFFFFFu || nearest_vga_colour(rgb) != picture.get(x, y);
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 }  // namespace

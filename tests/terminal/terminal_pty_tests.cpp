@@ -9,6 +9,7 @@
 #include "hosts/terminal/cell_grid.h"
 #include "hosts/virtual/virtual_host.h"
 #include "tests/terminal/pty_session.h"
+#include "tests/terminal/sixel_decode.h"
 
 namespace glk::testing {
 namespace {
