@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace glk {
 namespace {
@@ -158,8 +159,40 @@ void PictureEncoder::symbols(const Framebuffer& picture, const Palette& palette,
       if (fg < 0) fg = bg;
       cell.fg = nearest_in(palette, static_cast<std::uint32_t>(std::max(fg, 0)) & 0xFFFFFF);
       cell.bg = nearest_in(palette, static_cast<std::uint32_t>(std::max(bg, 0)) & 0xFFFFFF);
+      if (cell.ch == U' ' || cell.fg == cell.bg) {
+        // Something too small for any symbol (a star, a stroke in the middle of a cell)
+        // would vanish: it shows as a dot in its colour.
+        if (const auto small = other_colour(x, y, cell.bg)) {
+          cell.ch = U'\u00B7';
+          cell.fg = *small;
+        }
+      }
     }
   }
+}
+
+std::optional<std::uint32_t> PictureEncoder::other_colour(int column, int row,
+                                                          std::uint32_t bg) const {
+  std::array<int, 16> counts{};
+  std::array<std::uint32_t, 16> colours{};
+  int kinds = 0;
+  for (int y = row * 8; y < row * 8 + 8; ++y) {
+    for (int x = column * 8; x < column * 8 + 8; ++x) {
+      const unsigned char* p = &rgba_[(static_cast<std::size_t>(y) * rgba_width_ + x) * 4];
+      const std::uint32_t rgb = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+      if (rgb == bg) continue;
+      int k = 0;
+      while (k < kinds && colours[static_cast<std::size_t>(k)] != rgb) ++k;
+      if (k == kinds) {
+        if (kinds == 16) continue;
+        colours[static_cast<std::size_t>(kinds++)] = rgb;
+      }
+      ++counts[static_cast<std::size_t>(k)];
+    }
+  }
+  if (kinds == 0) return std::nullopt;
+  const auto best = std::max_element(counts.begin(), counts.begin() + kinds) - counts.begin();
+  return colours[static_cast<std::size_t>(best)];
 }
 
 std::string PictureEncoder::image(const Framebuffer& picture, const Palette& palette,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class PictureEncoder {
 
  private:
   ChafaCanvas* canvas_for(const CellArea& area, int cell_width, int cell_height);
+  // The commonest colour other than `bg` in the cell's 8x8 pixels of the loaded image.
+  std::optional<std::uint32_t> other_colour(int column, int row, std::uint32_t bg) const;
   // The picture as an RGBA image of `width` x `height` in `rgba_`.
   void load(const Framebuffer& picture, const Palette& palette, int width, int height);
 

@@ -54,7 +54,9 @@ TEST(TerminalPicture, SymbolsInThePicturesOwnColoursWhereItHasThem) {
   // 64x24 cells: 10x20 pixels of the picture a cell.
   const CellArea area{0, 0, 64, 24};
   CellGrid grid;
-  encoder.symbols(fixture(), kVgaPalette, area, grid);
+  Framebuffer picture = fixture();
+  picture.put(505, 47, 14);  // one star, far too small for any block
+  encoder.symbols(picture, kVgaPalette, area, grid);
   ASSERT_EQ(grid.width, 64);
   ASSERT_EQ(grid.height, 24);
   const auto shows = [&](int x, int y, std::uint32_t rgb) {
@@ -67,6 +69,7 @@ TEST(TerminalPicture, SymbolsInThePicturesOwnColoursWhereItHasThem) {
       EXPECT_EQ(shows(x, y, 0xFF55FF), square) << x << "," << y;
       // The one-pixel line stays visible, in its own green, in row 20 (pixels 400-419).
       EXPECT_EQ(shows(x, y, 0x00AA00), y == 20) << x << "," << y;
+      EXPECT_EQ(shows(x, y, 0xFFFF55), x == 50 && y == 2) << x << "," << y;
     }
   }
 }
