@@ -30,7 +30,7 @@ bool AlsaSpeaker::open() {
   tried_ = true;
   snd_lib_error_set_handler(quiet);
   // Opened without blocking, so a device held by another program does not hang us.
-  if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+  if (snd_pcm_open(&pcm_, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
     pcm_ = nullptr;
     return false;
   }

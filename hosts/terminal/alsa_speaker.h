@@ -5,7 +5,9 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "hosts/kit/tone_generator.h"
 
@@ -15,7 +17,8 @@ namespace glk {
 
 class AlsaSpeaker {
  public:
-  AlsaSpeaker() = default;
+  // `device`: the ALSA device's name.
+  explicit AlsaSpeaker(std::string device = "default") : device_(std::move(device)) {}
   ~AlsaSpeaker();
   AlsaSpeaker(const AlsaSpeaker&) = delete;
   AlsaSpeaker& operator=(const AlsaSpeaker&) = delete;
@@ -30,6 +33,7 @@ class AlsaSpeaker {
   void run();
 
   static constexpr int kRate = 48000;
+  std::string device_;
   ToneGenerator generator_{kRate};
   snd_pcm_t* pcm_ = nullptr;
   bool tried_ = false;  // whether opening was tried (once only)

@@ -64,7 +64,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const DesktopOptions& options,
   if (!host->session_.start(error)) return nullptr;
   host->colours_ = detect_colour_mode(environment_variable, terminfo_colours(term));
   host->decoder_ = std::make_unique<KeyDecoder>(term);
-  host->size_ = host->session_.size();
+  host->size_ = host->terminal_size();
 
   PixelProtocol protocol = detect_pixel_protocol(environment_variable, {});
   if (options.graphics && protocol == PixelProtocol::none) {
@@ -90,8 +90,13 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const DesktopOptions& options,
           attributes = event->numbers;
           answered = true;
         } else if (event->kind == TerminalEvent::Kind::cell_size) {
-          host->size_.cell_height = static_cast<int>(event->numbers[0]);
-          host->size_.cell_width = static_cast<int>(event->numbers[1]);
+          // Only sizes a terminal may have: a hostile answer is no cell size.
+          if (event->numbers[0] > 0 && event->numbers[0] <= 512 && event->numbers[1] > 0 &&
+              event->numbers[1] <= 512) {
+            host->told_cell_height_ = static_cast<int>(event->numbers[0]);
+            host->told_cell_width_ = static_cast<int>(event->numbers[1]);
+            host->size_ = host->terminal_size();
+          }
         } else {
           host->early_events_.push_back(std::move(*event));
         }
@@ -166,10 +171,21 @@ void TerminalHost::show_graphics(const Framebuffer& picture, const Palette& pale
   palette_ = palette;
 }
 
-std::uint64_t TerminalHost::now_ms() {
+std::uint64_t TerminalHost::now_ms() { return clock_ms(); }
+
+std::uint64_t TerminalHost::clock_ms() const {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - start_)
                                         .count());
+}
+
+TerminalSession::Size TerminalHost::terminal_size() const {
+  TerminalSession::Size size = session_.size();
+  if (size.cell_width == 0 || size.cell_height == 0) {
+    size.cell_width = told_cell_width_;
+    size.cell_height = told_cell_height_;
+  }
+  return size;
 }
 
 TimeOfDay TerminalHost::time_of_day() { return wall_time_of_day(); }
@@ -193,7 +209,7 @@ void TerminalHost::take_signals(KeyboardInput& keyboard) {
     shown_ = Shown::nothing;
   }
   if (signals.resized || signals.continued || signals.stop) {
-    size_ = session_.size();
+    size_ = terminal_size();
     shown_ = Shown::nothing;
   }
   if (signals.interrupt) keyboard.press_break();
@@ -237,8 +253,7 @@ bool TerminalHost::needs_repaint() const {
   if (size_.columns < kColumns || size_.rows < kRows) return shown_ != Shown::notice;
   if (graphics_) return (shown_ != Shown::symbols && shown_ != Shown::image) || picture_changed_;
   if (shown_ != Shown::text || text_changed_) return true;
-  return has_blinking_cells(text_) &&
-         blink_phase(const_cast<TerminalHost*>(this)->now_ms()) != shown_phase_;
+  return has_blinking_cells(text_) && blink_phase(clock_ms()) != shown_phase_;
 }
 
 void TerminalHost::repaint() {

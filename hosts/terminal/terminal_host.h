@@ -59,6 +59,10 @@ class TerminalHost : public Host {
   void paint_notice();
   void clear_terminal();
   bool needs_repaint() const;
+  std::uint64_t clock_ms() const;
+  // The terminal's size now; a cell's size in pixels as the terminal told it when the
+  // system does not know.
+  TerminalSession::Size terminal_size() const;
 
   TerminalSession session_;
   std::unique_ptr<KeyDecoder> decoder_;
@@ -69,8 +73,9 @@ class TerminalHost : public Host {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
   TerminalSession::Size size_;
-  std::vector<TerminalEvent> early_events_;     // keys typed while the terminal was asked
-  std::optional<std::uint64_t> holding_since_;  // when an incomplete sequence came in
+  int told_cell_width_ = 0, told_cell_height_ = 0;  // the answer to "ESC [ 16 t"; 0: none
+  std::vector<TerminalEvent> early_events_;         // keys typed while the terminal was asked
+  std::optional<std::uint64_t> holding_since_;      // when an incomplete sequence came in
   bool input_ended_ = false;
   int ending_signal_ = 0;
 

@@ -96,5 +96,22 @@ TEST(TerminalPicture, SixelImageIsThePicturePixelForPixel) {
   }
 }
 
+TEST(TerminalPicture, KittyAndITerm2Images) {
+  struct Case {
+    PixelProtocol protocol;
+    std::string start;
+  };
+  const Case cases[] = {
+      {PixelProtocol::kitty, "\x1b_G"},
+      {PixelProtocol::iterm2, "\x1b]1337;File="},
+  };
+  for (const Case& c : cases) {
+    PictureEncoder encoder(c.protocol, false);
+    const std::string image = encoder.image(fixture(), kVgaPalette, CellArea{0, 0, 80, 30}, 8, 16);
+    EXPECT_EQ(image.substr(0, c.start.size()), c.start);
+    EXPECT_GT(image.size(), 1000u);
+  }
+}
+
 }  // namespace
 }  // namespace glk
