@@ -23,8 +23,9 @@ check() {  # check NAME CONDITION...
   if "$@"; then echo "ok: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
 }
 
-# start NAME [ENV=VALUE ...] -- [ARG ...]: the program in session NAME of 80x25; when it
-# ends, its exit code goes to OUT/NAME.exit and the terminal's settings to OUT/NAME.stty.
+# start NAME [ENV=VALUE ...] -- [ARG ...]: the program in session NAME of 80x25, with no
+# display in its environment; when it ends, its exit code goes to OUT/NAME.exit and the
+# terminal's settings to OUT/NAME.stty.
 start() {
   local name=$1 envs="" args=""
   shift
@@ -32,7 +33,7 @@ start() {
   [ $# -gt 0 ] && shift
   args="$*"
   T new-session -d -s "$name" -x 80 -y 25 \
-    "cd '$run_dir' && env -u COLORTERM -u TMUX LANG=C.UTF-8 $envs ./glimmerletterkite --terminal $args; echo \$? > '$out/$name.exit'; stty -a > '$out/$name.stty'; sleep 600"
+    "cd '$run_dir' && env -u COLORTERM -u TMUX -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANG=C.UTF-8 $envs ./glimmerletterkite $args; echo \$? > '$out/$name.exit'; stty -a > '$out/$name.stty'; sleep 600"
 }
 screen() { T capture-pane -p -t "$1"; }
 wait_for() {  # wait_for SESSION TEXT [SECONDS]: until the screen shows TEXT
@@ -90,8 +91,8 @@ wait_clock() {
 }
 
 # 1. The menu, byte for byte and colour for colour, in 24-bit colour and in 16 colours.
-start true TERM=xterm-256color COLORTERM=truecolor
-start ansi TERM=xterm-256color
+start true TERM=xterm-256color COLORTERM=truecolor -- --terminal
+start ansi TERM=xterm-256color -- --terminal
 for s in true ansi; do
   check "$s: menu shown" wait_for $s "Glimmerletterkite v2001.10"
   check "$s: clock shown" wait_clock $s
@@ -184,7 +185,7 @@ check "SIGTERM ends by the signal (got $(wait_exit true))" test "$(wait_exit tru
 check "SIGTERM: terminal restored" restored true
 
 # 10. No graphics: key 7 writes the graphics library's line and waits for a key.
-start nographics TERM=xterm-256color -- --no-graphics
+start nographics TERM=xterm-256color -- --terminal --no-graphics
 check "no graphics: menu shown" wait_for nographics "Glimmerletterkite v2001.10"
 T send-keys -t nographics 7
 check "no graphics: key 7's line" wait_for nographics "Graphics hardware not detected" 3
@@ -197,6 +198,14 @@ wait_for nographics "Выходите" 3
 T send-keys -t nographics y
 check "y ends with 0 (got $(wait_exit nographics))" test "$(wait_exit nographics)" = 0
 check "y: terminal restored" restored nographics
+
+# 11. No display but a terminal: the program runs in the terminal without being asked.
+start auto TERM=xterm-256color
+check "no display: the menu in the terminal" wait_for auto "Glimmerletterkite v2001.10"
+T send-keys -t auto Escape
+wait_for auto "Выходите" 3
+T send-keys -t auto y
+check "no display: Esc, y ends with 0 (got $(wait_exit auto))" test "$(wait_exit auto)" = 0
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
