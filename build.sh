@@ -54,8 +54,9 @@ case "$what" in
   fuzz)
     CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DGLK_FUZZ=ON \
       -DGLK_TESTS=OFF >/dev/null
-    cmake --build build-fuzz -j "$jobs" --target fuzz_driver_file fuzz_stroke_font
-    for target in fuzz_driver_file fuzz_stroke_font; do
+    targets=(fuzz_driver_file fuzz_stroke_font fuzz_terminal_input)
+    cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
+    for target in "${targets[@]}"; do
       mkdir -p "build-fuzz/corpus-$target"
       "build-fuzz/tests/fuzz/$target" -max_total_time="${FUZZ_SECONDS:-30}" \
         -max_len=70000 -artifact_prefix=build-fuzz/ "build-fuzz/corpus-$target" build-fuzz/run

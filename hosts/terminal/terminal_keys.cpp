@@ -2,6 +2,7 @@
 
 #include <termkey.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -73,12 +74,17 @@ std::optional<TerminalEvent> event_for(TermKey* keys, const TermKeyKey& key) {
       return std::nullopt;
     }
     case TERMKEY_TYPE_UNKNOWN_CSI: {
-      std::array<long, 16> args{};
-      std::size_t count = args.size();
+      // libtermkey writes one number past the room it is given and then reports more
+      // numbers than it had room for: it gets room for 16 in an array of 18, and what it
+      // reports is cut to the 16.
+      constexpr std::size_t kRoom = 16;
+      std::array<long, kRoom + 2> args{};
+      std::size_t count = kRoom;
       unsigned long command = 0;
       if (termkey_interpret_csi(keys, &key, args.data(), &count, &command) != TERMKEY_RES_KEY) {
         return std::nullopt;
       }
+      count = std::min(count, kRoom);
       std::vector<long> numbers(args.begin(), args.begin() + static_cast<long>(count));
       if (command == (static_cast<unsigned long>('?') << 8 | 'c')) {
         return TerminalEvent{TerminalEvent::Kind::device_attributes, {}, std::move(numbers)};
@@ -114,8 +120,78 @@ KeyDecoder::~KeyDecoder() {
 }
 
 void KeyDecoder::push(std::string_view bytes) {
-  backlog_.append(bytes);
+  for (char c : bytes) filter(static_cast<unsigned char>(c));
   feed();
+}
+
+void KeyDecoder::filter(unsigned char b) {
+  if (skipping_) {
+    // The rest of an overlong sequence, up to and with its final byte.
+    if (b >= 0x20 && b <= 0x7E) {
+      skipping_ = b <= 0x3F;
+      return;
+    }
+    skipping_ = false;
+  }
+  if (!sequence_.empty()) {
+    if (sequence_.size() == 1 && sequence_[0] == '\x1b') {
+      if (b == '[') {
+        sequence_ += '[';
+        return;
+      }
+      // A byte dropped between Esc and '[' must not make a control sequence of them.
+      if (b >= 0x80 && (b < 0xC2 || b > 0xF4)) return;
+      backlog_ += '\x1b';  // not a control sequence: the Esc goes on as it came
+      sequence_.clear();
+    } else if (b >= 0x20 && b <= 0x3F && sequence_.size() < kMaxSequence) {
+      if (b <= 0x2F) intermediate_ = true;
+      sequence_ += static_cast<char>(b);
+      return;
+    } else if (b >= 0x40 && b <= 0x7E && !intermediate_) {
+      backlog_ += sequence_;
+      backlog_ += static_cast<char>(b);
+      sequence_.clear();
+      return;
+    } else {
+      // A sequence with intermediate bytes (which libtermkey misreads, reading outside
+      // its tables), an overlong one, or one cut short: nothing a key sends; dropped.
+      const bool final = b >= 0x40 && b <= 0x7E;
+      const bool overlong = b >= 0x20 && b <= 0x3F;
+      sequence_.clear();
+      intermediate_ = false;
+      skipping_ = overlong;
+      if (final || overlong) return;
+    }
+  }
+  if (utf8_left_ > 0) {
+    if (b >= 0x80 && b <= 0xBF) {
+      --utf8_left_;
+      backlog_ += static_cast<char>(b);
+      return;
+    }
+    utf8_left_ = 0;  // a broken character: what came of it is libtermkey's to reject
+  }
+  if (b == 0x1B) {
+    sequence_.assign(1, '\x1b');
+  } else if (b < 0x80) {
+    backlog_ += static_cast<char>(b);
+  } else if (b >= 0xC2 && b <= 0xF4) {
+    utf8_left_ = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    backlog_ += static_cast<char>(b);
+  }
+  // Other bytes cannot start a UTF-8 character: among them the 8-bit controls such as
+  // 0x9B (CSI), which no UTF-8 terminal sends. Dropped.
+}
+
+void KeyDecoder::flush_sequence() {
+  // What is held is given on as it stands, unless it holds intermediate bytes.
+  if (!intermediate_) backlog_ += sequence_;
+  sequence_.clear();
+  intermediate_ = false;
+  skipping_ = false;
+  // libtermkey takes a character cut short as it stands when forced: what comes next
+  // starts anew (a late continuation byte alone would read as the 8-bit CSI 0x9B).
+  utf8_left_ = 0;
 }
 
 void KeyDecoder::feed() {
@@ -127,6 +203,7 @@ void KeyDecoder::feed() {
 
 std::optional<TerminalEvent> KeyDecoder::next(bool force) {
   if (keys_ == nullptr) return std::nullopt;
+  if (force) flush_sequence();
   for (;;) {
     feed();
     TermKeyKey key{};
@@ -141,7 +218,8 @@ std::optional<TerminalEvent> KeyDecoder::next(bool force) {
 }
 
 bool KeyDecoder::holding() const {
-  return keys_ != nullptr && termkey_get_buffer_remaining(keys_) < termkey_get_buffer_size(keys_);
+  return !sequence_.empty() ||
+         (keys_ != nullptr && termkey_get_buffer_remaining(keys_) < termkey_get_buffer_size(keys_));
 }
 
 int KeyDecoder::sequence_timeout_ms() const { return kSequenceTimeoutMs; }

@@ -45,9 +45,19 @@ class KeyDecoder {
   int sequence_timeout_ms() const;
 
  private:
+  // Passes byte `b` on to `backlog_` unless it is part of what no terminal's keys send
+  // (bytes that are not UTF-8, control sequences with intermediate bytes), which is
+  // dropped; a control sequence is held in `sequence_` until it is complete.
+  void filter(unsigned char b);
+  void flush_sequence();
   void feed();
+  static constexpr std::size_t kMaxSequence = 64;
   TermKey* keys_;
-  std::string backlog_;  // pushed but not yet taken by libtermkey's buffer
+  std::string backlog_;        // passed on, but not yet taken by libtermkey's buffer
+  std::string sequence_;       // the start of a control sequence, held
+  bool intermediate_ = false;  // whether `sequence_` holds an intermediate byte
+  int utf8_left_ = 0;          // continuation bytes still to come of a character
+  bool skipping_ = false;      // in an overlong sequence, which is dropped whole
 };
 
 }  // namespace glk

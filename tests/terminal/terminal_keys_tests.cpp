@@ -3,6 +3,15 @@
 #include "hosts/terminal/terminal_keys.h"
 
 namespace glk {
+
+void PrintTo(const TerminalEvent& event, std::ostream* out) {
+  *out << "{kind " << static_cast<int>(event.kind) << ", bytes";
+  for (unsigned char c : event.bytes) *out << " " << static_cast<int>(c);
+  *out << ", numbers";
+  for (long n : event.numbers) *out << " " << n;
+  *out << "}";
+}
+
 namespace {
 
 using Kind = TerminalEvent::Kind;
@@ -93,8 +102,52 @@ TEST(TerminalKeys, AnswersToQueriesAreToldFromKeys) {
   EXPECT_EQ(decode(decoder, "\x1b[?62;4;22cq\x1b[6;16;8t"),
             (std::vector{TerminalEvent{Kind::device_attributes, {}, {62, 4, 22}}, key("q"),
                          TerminalEvent{Kind::cell_size, {}, {16, 8}}}));
+  // An answer with more numbers than any has: the first 16 are kept.
+  std::string many = "\x1b[?62";
+  for (int i = 0; i < 24; ++i) many += ";4";
+  const auto events = decode(decoder, many + "c");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].numbers.size(), 16u);
   // Mouse reports and other answers nobody asked for are dropped.
   EXPECT_EQ(decode(decoder, "\x1b[M #!\x1b[?1;2$y"), std::vector<TerminalEvent>{});
+}
+
+TEST(TerminalKeys, WhatNoKeySendsIsDroppedAndTheKeysAfterItCome) {
+  // Control sequences with intermediate bytes made libtermkey read outside its tables;
+  // bytes that start no UTF-8 character (8-bit controls among them) are no keys either.
+  struct Case {
+    std::string typed;
+    std::vector<TerminalEvent> events;
+  };
+  const Case cases[] = {
+      {"\x1b[%Cq", {key("q")}},
+      {"\x1b[ C\x1b[1%Cq", {key("q")}},
+      // Without its 8-bit CSI the rest is plain text.
+      {"\x9b%C;\xffq", {key("%"), key("C"), key(";"), key("q")}},
+      {"\x9b"
+       "Aq",
+       {key("A"), key("q")}},
+      {"\x80\xc0\xf8q", {key("q")}},
+      // A byte dropped between Esc and '[' joins them into no sequence.
+      {"\x1b\x83[#A", {}},
+      {"\xd0\x9b", {key("\x8b")}},  // Л, whose second byte is 0x9B
+      {"\x1b[" + std::string(100, '1') + "Aq", {key("q")}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder("xterm-256color");
+    EXPECT_EQ(decode(decoder, c.typed), c.events) << c.typed;
+    EXPECT_FALSE(decoder.holding());
+  }
+}
+
+TEST(TerminalKeys, ACharacterCutShortAndForcedLeavesNoStrayByte) {
+  KeyDecoder decoder("xterm-256color");
+  decoder.push("\xd0");  // the first byte of Л
+  while (decoder.next(true)) {
+  }
+  // Its second byte comes late, alone: no key (as an 8-bit CSI it made libtermkey read
+  // outside its tables with what follows).
+  EXPECT_EQ(decode(decoder, "\x9b(C"), (std::vector{key("("), key("C")}));
 }
 
 TEST(TerminalKeys, LongInputIsTakenWhole) {
