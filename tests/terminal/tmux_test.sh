@@ -120,6 +120,24 @@ check "Russian word shown as typed" wait_for ansi "Введите слово д�
 T send-keys -t ansi Escape
 check "Esc: the menu again" wait_for ansi "Сделайте выбор:" 3
 
+# 3b. A key with no meaning: the error message blinks, redrawn by the host (on, then off).
+T send-keys -t ansi a
+check "error screen" wait_for ansi "Ошибка ввода" 3
+blink_on=0
+blink_off=0
+for i in $(seq 30); do
+  if screen ansi | sed -n 12p | grep -qF "Ошибка ввода"; then
+    blink_on=$((blink_on + 1))
+  else
+    blink_off=$((blink_off + 1))
+  fi
+  sleep 0.05
+done
+echo "error message seen $blink_on times, hidden $blink_off times"
+check "the error message blinks" test "$blink_on" -gt 3 -a "$blink_off" -gt 3
+T send-keys -t ansi x
+check "a key: the menu again" wait_for ansi "Сделайте выбор:" 3
+
 # 4. F1 at the exit question: its byte 0 asks again and its scan code is no answer.
 T send-keys -t ansi q
 check "exit question" wait_for ansi "Выходите (Yes/No) ?" 3
