@@ -14,9 +14,11 @@ what=${1:-run}
 
 need=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev hershey-fonts-data
   librsvg2-bin)
+# The terminal host: keys, terminfo, pictures in the terminal, the sound device.
+need+=(libtermkey-dev libunibilium-dev libchafa-dev libasound2-dev)
 case "$what" in
   test | asan)
-    need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick)
+    need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick tmux)
     need+=(dpkg-dev desktop-file-utils appstream groff-base)  # the install and package test
     [ "$what" = test ] && need+=(emscripten chromium)         # the browser tests
     ;;
@@ -90,8 +92,9 @@ case "$what" in
     # (FUZZ_TIMEOUT seconds) is slow in the program too, and fails the run.
     CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLK_FUZZ=ON \
       -DGLK_TESTS=OFF >/dev/null
-    cmake --build build-fuzz -j "$jobs" --target fuzz_driver_file fuzz_stroke_font fuzz_draw
-    for target in fuzz_driver_file fuzz_stroke_font fuzz_draw; do
+    targets=(fuzz_driver_file fuzz_stroke_font fuzz_draw fuzz_terminal_input)
+    cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
+    for target in "${targets[@]}"; do
       mkdir -p "build-fuzz/corpus-$target"
       seeds=(build-fuzz/run)
       max_len=70000

@@ -77,7 +77,8 @@ screen in stroked fonts, a flying saucer, zooming texts and PC-speaker beeps.
 Options:
   --fullscreen            start in full screen (Alt+Enter switches)
   --window WIDTHxHEIGHT   start in a window of that size
-  --terminal              run in this terminal instead of a window
+  --terminal              run in this terminal instead of a window (without a
+                          display the program runs in the terminal anyway)
   --no-sound              open no sound device (key 0 still switches the sound field)
   --no-graphics           run as on a PC without a graphics adapter
   --help                  show this help and exit
@@ -88,15 +89,19 @@ Keys at the menu:
   7, 9 "Windows" demonstrations   8 the flying saucer   H help (Space there: a hidden demo)
   E English   R Russian   Q or Esc exit (then Y or N)
   Any key ends a graphics screen. Ctrl+Pause (Ctrl+C in a terminal) is Ctrl-Break.
+  In a terminal: pictures as images where it shows sixel, kitty or iTerm2 images, else
+  in coloured symbols; a terminal smaller than 80x25 gets a notice until it is larger.
   In the window: Alt+Enter full screen, Ctrl+F5 screenshot, Ctrl+F7 start/stop a
   recording (both into the pictures folder, Glimmerletterkite/).
 
 Exit codes:
-  0    the exit question answered yes, the window closed, or graphics could not be
-       opened for the word animation
+  0    the exit question answered yes, the window closed, the terminal's input ended,
+       or graphics could not be opened for the word animation
   1    no window and no terminal to run in
   2    a wrong option
   255  Ctrl-Break
+  A signal such as SIGTERM or SIGHUP ends the program as that signal does, after the
+  terminal is put back as it was.
 
 Files: the display driver EGAVGA.BGI and the fonts TRIP.CHR, LITT.CHR, SANS.CHR,
 GOTH.CHR, SCRI.CHR, SIMP.CHR, TSCR.CHR, LCOM.CHR and EURO.CHR are looked for in the

@@ -6,6 +6,7 @@
 
 #include "hosts/desktop/command_line.h"
 #include "hosts/kit/data_directory.h"
+#include "hosts/terminal/terminal_main.h"
 #include "hosts/window/window_main.h"
 
 int main(int argc, char** argv) {
@@ -22,5 +23,11 @@ int main(int argc, char** argv) {
     case glk::CommandLine::Action::run: break;
   }
   const glk::RunOptions run{glk::program_data_directory()};
+  using Place = glk::DesktopOptions::Place;
+  const Place place = command.options.place;
+  if (place == Place::terminal ||
+      (place == Place::automatic && !glk::display_available() && glk::terminal_available())) {
+    return glk::run_in_terminal(command.options, run);
+  }
   return glk::run_in_window(command.options, run);
 }

@@ -1,0 +1,70 @@
+// What the terminal shows, as a grid of character cells with their colours, and the
+// escape sequences that bring a terminal from one grid to the next. The text screen and
+// the graphics picture drawn in symbols both become such grids; only the cells that
+// changed are written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hosts/kit/vga_blink.h"
+#include "platform/screen.h"
+
+namespace glk {
+
+// How colours reach the terminal: as 24-bit colours, as the 16 ANSI colours (whose exact
+// shades the terminal's palette decides), or not at all.
+enum class ColourMode { none, ansi16, truecolor };
+
+struct TermCell {
+  char32_t ch = U' ';
+  std::uint32_t fg = 0xAAAAAA;  // 0xRRGGBB
+  std::uint32_t bg = 0x000000;
+  bool operator==(const TermCell&) const = default;
+};
+
+struct CellGrid {
+  int width = 0;
+  int height = 0;
+  std::vector<TermCell> cells;  // row by row
+
+  CellGrid() = default;
+  CellGrid(int w, int h) : width(w), height(h), cells(static_cast<std::size_t>(w) * h) {}
+  TermCell& at(int x, int y) { return cells[static_cast<std::size_t>(y) * width + x]; }
+  const TermCell& at(int x, int y) const { return cells[static_cast<std::size_t>(y) * width + x]; }
+  bool operator==(const CellGrid&) const = default;
+};
+
+inline std::uint32_t packed_rgb(const Rgb& c) {
+  return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+
+// The VGA colour nearest to `rgb` (0-15).
+int nearest_vga_colour(std::uint32_t rgb);
+// The ANSI colour number (0-15: black, red, green, yellow, blue, magenta, cyan, white, then
+// their bright forms) that shows VGA colour `vga`.
+int ansi_colour(int vga);
+
+// The text screen as a VGA shows it in blink phase `phase`: code page 866 as Unicode, the
+// foreground and background of every attribute, blinking characters hidden in the off
+// phase. The cursor is not part of it: the terminal's own cursor shows it.
+CellGrid text_screen_grid(const TextScreen& screen, BlinkPhase phase);
+
+// Whether any cell of the screen blinks.
+bool has_blinking_cells(const TextScreen& screen);
+
+// Appends the UTF-8 form of `ch`.
+void append_utf8(std::string& out, char32_t ch);
+
+// The select-graphic-rendition sequence for these colours; empty in `ColourMode::none`.
+std::string colour_sequence(std::uint32_t fg, std::uint32_t bg, ColourMode mode);
+
+// Appends to `out` what turns the terminal area at (left, top) (0-based cells) from
+// `shown` into `wanted`: cursor moves, colours and characters for the cells that differ.
+// With `shown` null (or of another size) every cell is written. Colours are set anew at
+// the first cell written, so nothing is assumed about the terminal's state.
+void write_grid_changes(const CellGrid* shown, const CellGrid& wanted, int left, int top,
+                        ColourMode mode, std::string& out);
+
+}  // namespace glk

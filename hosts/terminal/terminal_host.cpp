@@ -1,0 +1,385 @@
+#include "hosts/terminal/terminal_host.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "hosts/kit/wall_clock.h"
+
+namespace glk {
+namespace {
+
+// How long the terminal gets to answer the device-attributes query at the start.
+constexpr int kQueryTimeoutMs = 400;
+// The cell size taken for an image when the terminal tells none.
+constexpr int kDefaultCellWidth = 10;
+constexpr int kDefaultCellHeight = 20;
+
+std::string cursor_to(int column, int row) {  // 0-based
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+bool blank(const TermCell& cell) { return cell.ch == U' ' && cell.bg == 0; }
+
+// `text` broken into lines of at most `width` characters, at spaces where it can.
+std::vector<std::string> wrap(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find(' ', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(pos, end - pos);
+    pos = end + 1;
+    while (static_cast<int>(word.size()) > width) {
+      if (!line.empty()) lines.push_back(std::move(line));
+      line.clear();
+      lines.push_back(word.substr(0, static_cast<std::size_t>(width)));
+      word.erase(0, static_cast<std::size_t>(width));
+    }
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalHost> TerminalHost::open(const DesktopOptions& options,
+                                                 std::string& error) {
+  const std::string term = environment_variable("TERM");
+  if (term.empty() || term == "dumb") {
+    error = "the terminal cannot place text (TERM is " + (term.empty() ? "unset" : term) + ")";
+    return nullptr;
+  }
+  std::unique_ptr<TerminalHost> host(new TerminalHost());
+  if (!host->session_.start(error)) return nullptr;
+  host->colours_ = detect_colour_mode(environment_variable, terminfo_colours(term));
+  host->decoder_ = std::make_unique<KeyDecoder>(term);
+  host->size_ = host->terminal_size();
+
+  PixelProtocol protocol = detect_pixel_protocol(environment_variable, {});
+  if (options.graphics && protocol == PixelProtocol::none) {
+    // Ask whether the terminal shows sixel images (and, if it did not say, how large a
+    // cell is); keys typed meanwhile are kept for the program.
+    std::string query = "\x1b[c";
+    if (host->size_.cell_width == 0) query = "\x1b[16t" + query;
+    host->session_.write(query);
+    std::vector<long> attributes;
+    bool answered = false;
+    const std::uint64_t until = host->now_ms() + kQueryTimeoutMs;
+    while (!answered && !host->session_.gone()) {
+      const std::uint64_t now = host->now_ms();
+      if (now >= until) break;
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      if (poll(&in, 1, static_cast<int>(until - now)) <= 0) continue;
+      char buffer[512];
+      const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n <= 0) break;
+      host->decoder_->push(std::string_view(buffer, static_cast<std::size_t>(n)));
+      while (auto event = host->decoder_->next()) {
+        if (event->kind == TerminalEvent::Kind::device_attributes) {
+          attributes = event->numbers;
+          answered = true;
+        } else if (event->kind == TerminalEvent::Kind::cell_size) {
+          // Only sizes a terminal may have: a hostile answer is no cell size.
+          if (event->numbers[0] > 0 && event->numbers[0] <= 512 && event->numbers[1] > 0 &&
+              event->numbers[1] <= 512) {
+            host->told_cell_height_ = static_cast<int>(event->numbers[0]);
+            host->told_cell_width_ = static_cast<int>(event->numbers[1]);
+            host->size_ = host->terminal_size();
+          }
+        } else {
+          host->early_events_.push_back(std::move(*event));
+        }
+      }
+    }
+    protocol = detect_pixel_protocol(environment_variable, attributes);
+  }
+  host->graphics_available_ =
+      options.graphics && (protocol != PixelProtocol::none || host->colours_ != ColourMode::none);
+  if (host->graphics_available_) {
+    host->encoder_ =
+        std::make_unique<PictureEncoder>(protocol, terminal_draws_sextants(environment_variable));
+  }
+  // Tones only where the speaker is in the same room as the user.
+  if (options.sound && environment_variable("SSH_CONNECTION").empty()) {
+    host->speaker_ = std::make_unique<AlsaSpeaker>();
+  }
+  return host;
+}
+
+TerminalHost::~TerminalHost() { finish(false); }
+
+void TerminalHost::finish(bool keep_last_screen) {
+  speaker_.reset();
+  keep_last_screen =
+      keep_last_screen && !input_ended_ && ending_signal_ == 0 && !session_.gone() && !graphics_;
+  if (!out_.empty()) session_.write(out_);
+  out_.clear();
+  session_.finish();
+  if (!keep_last_screen) return;
+  const CellGrid grid = text_screen_grid(text_, BlinkPhase{});
+  int first = grid.height, last = -1;
+  for (int y = 0; y < grid.height; ++y) {
+    for (int x = 0; x < grid.width; ++x) {
+      if (blank(grid.at(x, y))) continue;
+      first = std::min(first, y);
+      last = std::max(last, y);
+    }
+  }
+  std::string out;
+  for (int y = first; y <= last; ++y) {
+    int end = grid.width;
+    while (end > 0 && blank(grid.at(end - 1, y))) --end;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> colours;
+    for (int x = 0; x < end; ++x) {
+      const TermCell& cell = grid.at(x, y);
+      if (colours != std::pair{cell.fg, cell.bg}) {
+        out += colour_sequence(cell.fg, cell.bg, colours_);
+        colours = std::pair{cell.fg, cell.bg};
+      }
+      append_utf8(out, cell.ch);
+    }
+    out += colours_ == ColourMode::none ? "\r\n" : "\x1b[0m\r\n";
+  }
+  session_.write(out);
+}
+
+void TerminalHost::show_text(const TextScreen& screen) {
+  text_ = screen;
+  graphics_ = false;
+  text_changed_ = true;
+}
+
+void TerminalHost::show_graphics(const Framebuffer& picture, const Palette& palette) {
+  if (!graphics_ || palette != palette_ ||
+      std::memcmp(picture.data(), picture_.data(),
+                  static_cast<std::size_t>(Framebuffer::width) * Framebuffer::height) != 0) {
+    picture_changed_ = true;
+  }
+  graphics_ = true;
+  picture_ = picture;
+  palette_ = palette;
+}
+
+std::uint64_t TerminalHost::now_ms() { return clock_ms(); }
+
+std::uint64_t TerminalHost::clock_ms() const {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start_)
+                                        .count());
+}
+
+TerminalSession::Size TerminalHost::terminal_size() const {
+  TerminalSession::Size size = session_.size();
+  if (size.cell_width == 0 || size.cell_height == 0) {
+    size.cell_width = told_cell_width_;
+    size.cell_height = told_cell_height_;
+  }
+  return size;
+}
+
+TimeOfDay TerminalHost::time_of_day() { return wall_time_of_day(); }
+
+void TerminalHost::deliver(const TerminalEvent& event, KeyboardInput& keyboard) {
+  switch (event.kind) {
+    case TerminalEvent::Kind::key: keyboard.press(event.bytes); break;
+    case TerminalEvent::Kind::ctrl_break: keyboard.press_break(); break;
+    default: break;  // a late answer to a query
+  }
+}
+
+void TerminalHost::take_signals(KeyboardInput& keyboard) {
+  const TerminalSignals signals = session_.take_signals();
+  if (signals.stop) {
+    session_.suspend();
+    shown_ = Shown::nothing;
+  }
+  if (signals.continued) {
+    session_.resume();
+    shown_ = Shown::nothing;
+  }
+  if (signals.resized || signals.continued || signals.stop) {
+    size_ = terminal_size();
+    shown_ = Shown::nothing;
+  }
+  if (signals.interrupt) keyboard.press_break();
+  if (signals.end != 0) {
+    ending_signal_ = signals.end;
+    keyboard.request_quit();
+  }
+}
+
+void TerminalHost::read_input(KeyboardInput& keyboard) {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  while (!input_ended_ && poll(&in, 1, 0) > 0) {
+    char buffer[4096];
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
+    if (n <= 0) {
+      // The end of input, or a terminal that is gone: as closing the window.
+      input_ended_ = true;
+      keyboard.request_quit();
+      break;
+    }
+    decoder_->push(std::string_view(buffer, static_cast<std::size_t>(n)));
+    if (n < static_cast<ssize_t>(sizeof buffer)) break;
+  }
+  while (auto event = decoder_->next()) deliver(*event, keyboard);
+  if (!decoder_->holding()) {
+    holding_since_.reset();
+    return;
+  }
+  const std::uint64_t now = now_ms();
+  if (!holding_since_) holding_since_ = now;
+  if (now - *holding_since_ >= static_cast<std::uint64_t>(decoder_->sequence_timeout_ms())) {
+    // Nothing more came: what is held is what it looks like (a lone Esc is Esc).
+    while (auto event = decoder_->next(true)) deliver(*event, keyboard);
+    holding_since_.reset();
+  }
+}
+
+bool TerminalHost::needs_repaint() const {
+  if (shown_ == Shown::nothing) return true;
+  if (size_.columns < kColumns || size_.rows < kRows) return shown_ != Shown::notice;
+  if (graphics_) return (shown_ != Shown::symbols && shown_ != Shown::image) || picture_changed_;
+  if (shown_ != Shown::text || text_changed_) return true;
+  return has_blinking_cells(text_) && blink_phase(clock_ms()) != shown_phase_;
+}
+
+void TerminalHost::repaint() {
+  if (size_.columns < kColumns || size_.rows < kRows) {
+    paint_notice();
+  } else if (graphics_) {
+    paint_picture();
+  } else {
+    paint_text();
+  }
+}
+
+void TerminalHost::clear_terminal() {
+  out_ += "\x1b[0m";
+  if (encoder_ && encoder_->protocol() == PixelProtocol::kitty) out_ += "\x1b_Ga=d\x1b\\";
+  out_ += "\x1b[2J";
+}
+
+void TerminalHost::paint_text() {
+  const BlinkPhase phase = blink_phase(now_ms());
+  CellGrid grid = text_screen_grid(text_, phase);
+  const std::size_t before = out_.size();
+  if (shown_ != Shown::text) {
+    clear_terminal();
+    write_grid_changes(nullptr, grid, 0, 0, colours_, out_);
+    out_ += "\x1b[?25h";
+  } else {
+    write_grid_changes(&shown_grid_, grid, 0, 0, colours_, out_);
+  }
+  if (out_.size() != before || text_.cursor_column != shown_cursor_column_ ||
+      text_.cursor_row != shown_cursor_row_) {
+    out_ += cursor_to(text_.cursor_column - 1, text_.cursor_row - 1);
+  }
+  shown_grid_ = std::move(grid);
+  shown_phase_ = phase;
+  shown_cursor_column_ = text_.cursor_column;
+  shown_cursor_row_ = text_.cursor_row;
+  shown_ = Shown::text;
+  text_changed_ = false;
+}
+
+void TerminalHost::paint_picture() {
+  const bool pixels = encoder_ && encoder_->protocol() != PixelProtocol::none;
+  const int cell_width = size_.cell_width > 0 ? size_.cell_width : kDefaultCellWidth;
+  const int cell_height = size_.cell_height > 0 ? size_.cell_height : kDefaultCellHeight;
+  const CellArea area =
+      pixels ? picture_area(size_.columns, size_.rows, cell_width, cell_height)
+             : picture_area(size_.columns, size_.rows, size_.cell_width, size_.cell_height);
+  const Shown kind = pixels ? Shown::image : Shown::symbols;
+  const bool fresh = shown_ != kind || area != shown_area_;
+  if (!fresh && !picture_changed_) return;
+  if (fresh) clear_terminal();
+  if (!encoder_) {
+    // Graphics the host cannot show are never opened by the program; show nothing.
+  } else if (pixels) {
+    if (!fresh && encoder_->protocol() == PixelProtocol::kitty) out_ += "\x1b_Ga=d\x1b\\";
+    out_ += cursor_to(area.left, area.top);
+    out_ += encoder_->image(picture_, palette_, area, cell_width, cell_height);
+  } else {
+    CellGrid grid;
+    encoder_->symbols(picture_, palette_, area, grid);
+    write_grid_changes(fresh ? nullptr : &shown_grid_, grid, area.left, area.top, colours_, out_);
+    shown_grid_ = std::move(grid);
+  }
+  if (fresh) out_ += "\x1b[?25l";
+  shown_ = kind;
+  shown_area_ = area;
+  picture_changed_ = false;
+}
+
+void TerminalHost::paint_notice() {
+  clear_terminal();
+  const std::string text =
+      "Glimmerletterkite needs a terminal of at least 80x25 characters; "
+      "this one is " +
+      std::to_string(size_.columns) + "x" + std::to_string(size_.rows) + ". Please make it larger.";
+  const auto lines = wrap(text, std::max(1, size_.columns));
+  for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < size_.rows; ++i) {
+    out_ += cursor_to(0, static_cast<int>(i)) + lines[i];
+  }
+  out_ += "\x1b[?25l";
+  shown_ = Shown::notice;
+}
+
+void TerminalHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
+                        KeyboardInput& keyboard) {
+  for (const TerminalEvent& event : early_events_) deliver(event, keyboard);
+  early_events_.clear();
+  for (;;) {
+    take_signals(keyboard);
+    read_input(keyboard);
+    if (needs_repaint()) repaint();
+    if (!out_.empty()) {
+      session_.write(out_);
+      out_.clear();
+    }
+    if (session_.gone() && !keyboard.quit_requested()) {
+      input_ended_ = true;
+      keyboard.request_quit();
+    }
+    if ((until_input && keyboard.has_input()) || keyboard.quit_requested()) return;
+    const std::uint64_t now = now_ms();
+    if (deadline_ms && now >= *deadline_ms) return;
+    // Sleep on the terminal and the signals until the deadline, the next blink of a
+    // blinking cell, or the end of the wait for the rest of an escape sequence.
+    std::uint64_t wake = deadline_ms.value_or(now + 60000);
+    if (!graphics_ && has_blinking_cells(text_)) wake = std::min(wake, next_blink_change(now));
+    if (holding_since_) {
+      wake = std::min(
+          wake, *holding_since_ + static_cast<std::uint64_t>(decoder_->sequence_timeout_ms()));
+    }
+    const int timeout =
+        wake > now ? static_cast<int>(std::min<std::uint64_t>(wake - now, 60000)) : 0;
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_.signal_fd(), POLLIN, 0}};
+    poll(fds, input_ended_ ? 0 : 2, timeout);
+  }
+}
+
+void TerminalHost::tone_on(unsigned hz) {
+  if (speaker_) speaker_->tone(hz);
+}
+
+void TerminalHost::tone_off() {
+  if (speaker_) speaker_->tone(0);
+}
+
+void TerminalHost::bell() { out_ += '\a'; }
+
+}  // namespace glk

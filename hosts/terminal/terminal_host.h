@@ -1,0 +1,102 @@
+// The terminal host: the program in the terminal it was started from. The text screen is
+// the terminal's own 80x25 cells in the VGA's colours; the graphics picture is an image
+// where the terminal shows images, else coloured block symbols; keys become DOS key
+// bytes; tones go to the local sound device.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/desktop/command_line.h"
+#include "hosts/terminal/alsa_speaker.h"
+#include "hosts/terminal/cell_grid.h"
+#include "hosts/terminal/terminal_keys.h"
+#include "hosts/terminal/terminal_picture.h"
+#include "hosts/terminal/terminal_session.h"
+#include "hosts/terminal/terminal_traits.h"
+#include "platform/host.h"
+
+namespace glk {
+
+class TerminalHost : public Host {
+ public:
+  // Takes over the terminal on standard input and output; on failure gives nothing and
+  // `error` says why.
+  static std::unique_ptr<TerminalHost> open(const DesktopOptions& options, std::string& error);
+  ~TerminalHost() override;
+
+  void show_text(const TextScreen& screen) override;
+  void show_graphics(const Framebuffer& picture, const Palette& palette) override;
+  bool can_show_graphics() const override { return graphics_available_; }
+  std::uint64_t now_ms() override;
+  TimeOfDay time_of_day() override;
+  void wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
+            KeyboardInput& keyboard) override;
+  void tone_on(unsigned hz) override;
+  void tone_off() override;
+  void bell() override;
+
+  // Gives the terminal back. When the program ended by itself (not by a signal or a
+  // closed terminal) its last text screen is written on the terminal's normal screen,
+  // as a PC leaves its screen to the prompt after a program.
+  void finish(bool keep_last_screen);
+  // The signal that ended the program (SIGTERM, SIGHUP, SIGQUIT), or 0.
+  int ending_signal() const { return ending_signal_; }
+
+ private:
+  TerminalHost() = default;
+  void take_signals(KeyboardInput& keyboard);
+  void read_input(KeyboardInput& keyboard);
+  void deliver(const TerminalEvent& event, KeyboardInput& keyboard);
+  // Brings the terminal up to date with what the program shows.
+  void repaint();
+  void paint_text();
+  void paint_picture();
+  void paint_notice();
+  void clear_terminal();
+  bool needs_repaint() const;
+  std::uint64_t clock_ms() const;
+  // The terminal's size now; a cell's size in pixels as the terminal told it when the
+  // system does not know.
+  TerminalSession::Size terminal_size() const;
+
+  TerminalSession session_;
+  std::unique_ptr<KeyDecoder> decoder_;
+  std::unique_ptr<PictureEncoder> encoder_;
+  std::unique_ptr<AlsaSpeaker> speaker_;
+  ColourMode colours_ = ColourMode::ansi16;
+  bool graphics_available_ = true;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+
+  TerminalSession::Size size_;
+  int told_cell_width_ = 0, told_cell_height_ = 0;  // the answer to "ESC [ 16 t"; 0: none
+  std::vector<TerminalEvent> early_events_;         // keys typed while the terminal was asked
+  std::optional<std::uint64_t> holding_since_;      // when an incomplete sequence came in
+  bool input_ended_ = false;
+  int ending_signal_ = 0;
+
+  // What the program shows.
+  bool graphics_ = false;
+  TextScreen text_;
+  Framebuffer picture_;
+  Palette palette_{};
+
+  // What the terminal shows.
+  enum class Shown { nothing, text, symbols, image, notice };
+  Shown shown_ = Shown::nothing;
+  CellGrid shown_grid_;
+  BlinkPhase shown_phase_;
+  int shown_cursor_column_ = 0, shown_cursor_row_ = 0;
+  Framebuffer shown_picture_;
+  Palette shown_palette_{};
+  CellArea shown_area_;
+  bool picture_changed_ = false;
+  bool text_changed_ = true;
+  std::string out_;  // written at the end of each pass of the wait
+};
+
+}  // namespace glk

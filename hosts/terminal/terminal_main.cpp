@@ -1,0 +1,45 @@
+#include "hosts/terminal/terminal_main.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "hosts/terminal/terminal_host.h"
+#include "hosts/terminal/terminal_traits.h"
+
+namespace glk {
+
+bool terminal_available() {
+  const std::string term = environment_variable("TERM");
+  return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 && !term.empty() && term != "dumb";
+}
+
+int run_in_terminal(const DesktopOptions& options, const RunOptions& run) {
+  std::string error;
+  auto host = TerminalHost::open(options, error);
+  if (!host) {
+    std::fprintf(stderr, "glimmerletterkite: cannot run in the terminal: %s\n", error.c_str());
+    return 1;
+  }
+  ProgramEnd end;
+  try {
+    end = run_program(*host, run);
+  } catch (...) {
+    host.reset();  // the terminal back first, so what follows is readable
+    throw;
+  }
+  host->finish(true);
+  const int signal_number = host->ending_signal();
+  host.reset();
+  if (signal_number != 0) {
+    // Ended by a signal: end as that signal would have, now that the terminal is back.
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+  }
+  // The program ended on a failure line: on stderr too, as from the window.
+  if (!end.message.empty()) std::fprintf(stderr, "glimmerletterkite: %s\n", end.message.c_str());
+  return end.exit_code;
+}
+
+}  // namespace glk

@@ -1,0 +1,196 @@
+#include "hosts/terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace glk {
+namespace {
+
+// The alternate screen, no line wrap, an underline cursor as on a PC.
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[3 q\x1b[?25h\x1b[0m\x1b[2J";
+// And back: colours reset, line wrap on, the user's own cursor, the normal screen.
+constexpr char kLeave[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+
+// What the signal handlers share with the host; only what a handler may touch.
+struct SharedState {
+  termios saved{};
+  std::atomic<bool> active{false};
+  int pipe_read = -1;
+  int pipe_write = -1;
+  // Lock-free atomics: safe to touch from a signal handler.
+  std::atomic<int> resized{0}, interrupt{0}, end{0}, ends{0}, continued{0}, stop{0};
+};
+SharedState g_state;
+
+constexpr int kEventSignals[] = {SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCONT, SIGTSTP};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// Puts the terminal back from anywhere, a signal handler included: only write(2) and
+// tcsetattr(3), both safe there.
+void restore_now() {
+  if (!g_state.active.exchange(false)) return;
+  ssize_t ignored = ::write(STDOUT_FILENO, kLeave, sizeof kLeave - 1);
+  (void)ignored;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_state.saved);
+}
+
+void on_event_signal(int sig) {
+  const int saved_errno = errno;
+  switch (sig) {
+    case SIGWINCH: g_state.resized = 1; break;
+    case SIGINT: g_state.interrupt = 1; break;
+    case SIGCONT: g_state.continued = 1; break;
+    case SIGTSTP: g_state.stop = 1; break;
+    default:
+      g_state.end = sig;
+      // A second request to end while the first waits for the program: end at once.
+      if (++g_state.ends > 1) {
+        restore_now();
+        _exit(128 + sig);
+      }
+  }
+  const char byte = 1;
+  ssize_t ignored = ::write(g_state.pipe_write, &byte, 1);
+  (void)ignored;
+  errno = saved_errno;
+}
+
+void on_crash_signal(int sig) {
+  restore_now();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+}  // namespace
+
+bool TerminalSession::start(std::string& error) {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    error = "standard input and output are not a terminal";
+    return false;
+  }
+  if (tcgetattr(STDIN_FILENO, &g_state.saved) != 0) {
+    error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+    return false;
+  }
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  g_state.pipe_read = fds[0];
+  g_state.pipe_write = fds[1];
+  struct sigaction event {};
+  event.sa_handler = on_event_signal;
+  sigemptyset(&event.sa_mask);
+  event.sa_flags = SA_RESTART;
+  for (int sig : kEventSignals) sigaction(sig, &event, nullptr);
+  struct sigaction crash {};
+  crash.sa_handler = on_crash_signal;
+  sigemptyset(&crash.sa_mask);
+  crash.sa_flags = SA_RESETHAND;
+  for (int sig : kCrashSignals) sigaction(sig, &crash, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+  started_ = true;
+  enter_modes();
+  return true;
+}
+
+void TerminalSession::enter_modes() {
+  termios raw = g_state.saved;
+  // Every key as it is typed: no echo, no line editing, Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q
+  // as keys, Enter as 13; output as written.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  g_state.active = true;
+  write(kEnter);
+}
+
+void TerminalSession::finish() {
+  if (!started_) return;
+  started_ = false;
+  if (gone_) {
+    g_state.active = false;
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_state.saved);
+  } else {
+    restore_now();
+  }
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  for (int sig : kEventSignals) sigaction(sig, &plain, nullptr);
+  for (int sig : kCrashSignals) sigaction(sig, &plain, nullptr);
+  close(g_state.pipe_read);
+  close(g_state.pipe_write);
+  g_state.pipe_read = g_state.pipe_write = -1;
+}
+
+int TerminalSession::signal_fd() const { return g_state.pipe_read; }
+
+TerminalSignals TerminalSession::take_signals() {
+  char drain[64];
+  while (read(g_state.pipe_read, drain, sizeof drain) > 0) {
+  }
+  TerminalSignals out;
+  out.resized = g_state.resized.exchange(0) != 0;
+  out.interrupt = g_state.interrupt.exchange(0) != 0;
+  out.end = g_state.end.load();
+  out.continued = g_state.continued.exchange(0) != 0;
+  out.stop = g_state.stop.exchange(0) != 0;
+  return out;
+}
+
+void TerminalSession::suspend() {
+  restore_now();
+  raise(SIGSTOP);
+  // Running again: SIGCONT has come.
+  resume();
+}
+
+void TerminalSession::resume() {
+  if (gone_) return;
+  enter_modes();
+}
+
+void TerminalSession::write(const std::string& bytes) {
+  std::size_t done = 0;
+  while (!gone_ && done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      poll(&out, 1, 1000);
+    } else if (n < 0 && errno != EINTR) {
+      gone_ = true;
+    }
+  }
+}
+
+TerminalSession::Size TerminalSession::size() const {
+  Size out;
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    out.columns = ws.ws_col;
+    out.rows = ws.ws_row;
+    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+      out.cell_width = ws.ws_xpixel / ws.ws_col;
+      out.cell_height = ws.ws_ypixel / ws.ws_row;
+    }
+  }
+  return out;
+}
+
+}  // namespace glk

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "hosts/terminal/cell_grid.h"
+
+namespace glk {
+namespace {
+
+TEST(TerminalColours, VgaColoursInEachMode) {
+  struct Case {
+    int vga;
+    std::string ansi16;     // foreground and background sequence on black
+    std::string truecolor;  // foreground part
+  };
+  // The VGA and ANSI orders differ: blue and red, cyan and yellow (brown) swap places.
+  const Case cases[] = {
+      {0, "\x1b[30;40m", "38;2;0;0;0"},       {1, "\x1b[34;40m", "38;2;0;0;170"},
+      {4, "\x1b[31;40m", "38;2;170;0;0"},     {6, "\x1b[33;40m", "38;2;170;85;0"},
+      {7, "\x1b[37;40m", "38;2;170;170;170"}, {8, "\x1b[90;40m", "38;2;85;85;85"},
+      {10, "\x1b[92;40m", "38;2;85;255;85"},  {13, "\x1b[95;40m", "38;2;255;85;255"},
+      {14, "\x1b[93;40m", "38;2;255;255;85"}, {15, "\x1b[97;40m", "38;2;255;255;255"},
+  };
+  for (const Case& c : cases) {
+    const std::uint32_t rgb = packed_rgb(kVgaPalette[static_cast<std::size_t>(c.vga)]);
+    EXPECT_EQ(nearest_vga_colour(rgb), c.vga);
+    EXPECT_EQ(colour_sequence(rgb, 0, ColourMode::ansi16), c.ansi16) << c.vga;
+    EXPECT_EQ(colour_sequence(rgb, 0, ColourMode::truecolor),
+              "\x1b[" + c.truecolor + ";48;2;0;0;0m")
+        << c.vga;
+  }
+  EXPECT_EQ(colour_sequence(0xFFFFFF, 0xAA0000, ColourMode::ansi16), "\x1b[97;41m");
+  EXPECT_EQ(colour_sequence(0xFFFFFF, 0, ColourMode::none), "");
+  // A colour between two is shown as the nearer one.
+  EXPECT_EQ(nearest_vga_colour(0xF0F050), 14);
+}
+
+TEST(TerminalText, CellsInUnicodeWithTheirAttributesAndBlink) {
+  TextScreen screen;
+  screen.at(1, 1) = Cell{0x8F, 0x0D};        // П, light magenta
+  screen.at(2, 1) = Cell{0xC9, 0x1A};        // ╔, light green on blue
+  screen.at(3, 1) = Cell{'x', 0x80 | 0x0C};  // blinking light red
+  screen.at(4, 1) = Cell{0x01, 0x07};        // the smiley of the character generator
+  for (const bool on : {true, false}) {
+    const CellGrid grid = text_screen_grid(screen, BlinkPhase{true, on});
+    EXPECT_EQ(grid.at(0, 0), (TermCell{U'П', 0xFF55FF, 0}));
+    EXPECT_EQ(grid.at(1, 0), (TermCell{U'╔', 0x55FF55, 0x0000AA}));
+    EXPECT_EQ(grid.at(2, 0), (TermCell{on ? U'x' : U' ', 0xFF5555, 0}));
+    EXPECT_EQ(grid.at(3, 0).ch, U'☺');
+  }
+  EXPECT_TRUE(has_blinking_cells(screen));
+  screen.at(3, 1).attr = 0x0C;
+  EXPECT_FALSE(has_blinking_cells(screen));
+}
+
+// Plays `out` on a model terminal of `shown`'s size: cursor moves and characters only
+// (colours are stripped), so that a diff can be checked by what it leaves.
+std::u32string play(std::u32string screen, int width, const std::string& out) {
+  int x = 0, y = 0;
+  std::size_t i = 0;
+  while (i < out.size()) {
+    if (out[i] == '\x1b') {
+      const std::size_t end = out.find_first_of("Hm", i);
+      if (out[end] == 'H' && std::sscanf(out.c_str() + i, "\x1b[%d;%dH", &y, &x) == 2) {
+        --x;
+        --y;
+      }
+      i = end + 1;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(out[i]);
+    const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t ch = length == 1 ? c : c & (0x3F >> (length - 1));
+    for (int k = 1; k < length; ++k) ch = (ch << 6) | (out[i + k] & 0x3F);
+    screen[static_cast<std::size_t>(y * width + x)] = ch;
+    ++x;
+    i += static_cast<std::size_t>(length);
+  }
+  return screen;
+}
+
+std::u32string chars(const CellGrid& grid) {
+  std::u32string s;
+  for (const TermCell& c : grid.cells) s += c.ch;
+  return s;
+}
+
+TEST(TerminalDiff, OnlyChangedCellsAreWritten) {
+  CellGrid shown(10, 3);
+  CellGrid wanted = shown;
+  wanted.at(2, 0).ch = U'Ж';
+  wanted.at(4, 0).ch = U'b';  // two cells on from the last change: filled, not a move
+  wanted.at(9, 2) = TermCell{U'z', 0x55FF55, 0};
+  std::string out;
+  write_grid_changes(&shown, wanted, 0, 0, ColourMode::truecolor, out);
+  EXPECT_EQ(play(chars(shown), 10, out), chars(wanted));
+  // Two cursor moves (one per changed run), one colour set for each colour used.
+  EXPECT_EQ(std::count(out.begin(), out.end(), 'H'), 2) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), 'm'), 2) << out;
+  EXPECT_NE(out.find("Ж b"), std::string::npos) << out;
+
+  out.clear();
+  write_grid_changes(&wanted, wanted, 0, 0, ColourMode::truecolor, out);
+  EXPECT_EQ(out, "");
+}
+
+TEST(TerminalDiff, EverythingWhenNothingIsKnownAndAtItsPlace) {
+  CellGrid wanted(3, 2);
+  wanted.at(0, 1).ch = U'q';
+  std::string out;
+  write_grid_changes(nullptr, wanted, 5, 7, ColourMode::ansi16, out);
+  EXPECT_EQ(out, "\x1b[8;6H\x1b[37;40m   \x1b[9;6Hq  ");
+  // A grid of another size counts as nothing known.
+  CellGrid other(4, 2);
+  std::string again;
+  write_grid_changes(&other, wanted, 5, 7, ColourMode::ansi16, again);
+  EXPECT_EQ(again, out);
+}
+
+}  // namespace
+}  // namespace glk

@@ -1,0 +1,120 @@
+#include "tests/terminal/pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace glk::testing {
+
+PtySession::PtySession(const PtyOptions& options) : answer_(options.device_attributes) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  size.ws_xpixel = static_cast<unsigned short>(options.pixel_width);
+  size.ws_ypixel = static_cast<unsigned short>(options.pixel_height);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ == 0) {
+    const rlimit no_core{0, 0};  // a crash under test leaves no core file behind
+    setrlimit(RLIMIT_CORE, &no_core);
+    if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
+    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=/tmp", "LANG=C.UTF-8"};
+    env.insert(env.end(), options.env.begin(), options.env.end());
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = {options.program};
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execve(options.program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0 && !exit_code_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+void PtySession::type(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void PtySession::hang_up() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
+void PtySession::read_some(int timeout_ms) {
+  if (master_ < 0) {
+    if (timeout_ms > 0) usleep(static_cast<useconds_t>(timeout_ms) * 1000);
+    return;
+  }
+  pollfd in{master_, POLLIN, 0};
+  if (poll(&in, 1, timeout_ms) <= 0) return;
+  char buffer[65536];
+  const ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n <= 0) return;
+  output_.append(buffer, static_cast<std::size_t>(n));
+  last_output_ = std::chrono::steady_clock::now();
+  // Answer each device-attributes query as the terminal we play.
+  for (std::size_t at = output_.find("\x1b[c", queries_seen_); at != std::string::npos;
+       at = output_.find("\x1b[c", at + 3)) {
+    queries_seen_ = at + 3;
+    type(answer_);
+  }
+}
+
+void PtySession::pump(int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (auto now = std::chrono::steady_clock::now(); now < until;
+       now = std::chrono::steady_clock::now()) {
+    read_some(static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1));
+  }
+}
+
+bool PtySession::pump_until(const std::string& text, int ms, std::size_t from) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (output_.find(text, std::min(from, output_.size())) == std::string::npos) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return false;
+    read_some(static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1));
+  }
+  return true;
+}
+
+std::optional<int> PtySession::wait_exit(int ms) {
+  if (exit_code_) return exit_code_;
+  for (int waited = 0; waited <= ms; waited += 10) {
+    read_some(0);
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      read_some(0);
+      return exit_code_;
+    }
+    usleep(10000);
+  }
+  return std::nullopt;
+}
+
+}  // namespace glk::testing

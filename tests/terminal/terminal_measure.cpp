@@ -1,0 +1,85 @@
+// terminal_measure: the terminal host's costs, measured on a pseudo-terminal: CPU and
+// bytes written while the menu waits, and the time from a key to the screen's change.
+//
+//   terminal_measure PROGRAM [SECONDS]    (run from the program's directory)
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/terminal/pty_session.h"
+
+namespace {
+
+double cpu_seconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  double ticks = 0;
+  for (int i = 1; i <= 15 && stat >> field; ++i) {
+    if (i == 14 || i == 15) ticks += std::stod(field);
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: terminal_measure PROGRAM [SECONDS]\n");
+    return 2;
+  }
+  const int seconds = argc > 2 ? std::atoi(argv[2]) : 20;
+  glk::testing::PtyOptions options;
+  options.program = argv[1];
+  options.args = {"--terminal"};
+  options.env = {"TERM=xterm-256color", "COLORTERM=truecolor"};
+  glk::testing::PtySession pty(options);
+  if (!pty.pump_until("Glimmerletterkite v2001.10", 5000)) {
+    std::fprintf(stderr, "the menu did not come\n");
+    return 1;
+  }
+  pty.pump(1500);
+
+  const std::size_t bytes_before = pty.output().size();
+  const double cpu_before = cpu_seconds(pty.pid());
+  pty.pump(seconds * 1000);
+  const double cpu = cpu_seconds(pty.pid()) - cpu_before;
+  const std::size_t bytes = pty.output().size() - bytes_before;
+  std::printf(
+      "at the menu for %d s: CPU %.2f s (%.3f%% of a core), %zu bytes written (%.1f a second)\n",
+      seconds, cpu, cpu * 100.0 / seconds, bytes, static_cast<double>(bytes) / seconds);
+
+  // The word entry redraws the screen at every key it reads.
+  pty.type("1");
+  if (!pty.pump_until("Введите слово", 3000)) {
+    std::fprintf(stderr, "the word entry did not come\n");
+    return 1;
+  }
+  pty.pump(300);
+  std::vector<double> latencies;
+  for (int i = 0; i < 30; ++i) {
+    const std::size_t from = pty.output().size();
+    const char key = static_cast<char>('a' + i % 26);
+    const auto start = std::chrono::steady_clock::now();
+    pty.type(std::string(1, key));
+    if (!pty.pump_until(std::string(1, key), 2000, from)) break;
+    latencies.push_back(
+        std::chrono::duration<double, std::milli>(pty.last_output() - start).count());
+    pty.pump(50);
+  }
+  std::sort(latencies.begin(), latencies.end());
+  if (!latencies.empty()) {
+    std::printf(
+        "key to screen at the word entry, %zu keys: min %.2f ms, median %.2f ms, max %.2f ms\n",
+        latencies.size(), latencies.front(), latencies[latencies.size() / 2], latencies.back());
+  }
+  pty.type("\x1b");
+  pty.pump(500);
+  pty.type("\x03");
+  pty.wait_exit(3000);
+  return 0;
+}
