@@ -83,7 +83,7 @@ case "$what" in
   asan)
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGLK_SANITIZE=ON -DGLK_TESTS=ON >/dev/null
     cmake --build build-asan -j "$jobs"
-    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
       UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "hosts/kit/data_directory.h"
 #include "hosts/window/window_host.h"
 #include "hosts/window/window_main.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -58,11 +61,48 @@ void BM_PauseLateness(benchmark::State& state) {
     do {
       host->wait(deadline, false, keyboard);
     } while (host->now_ms() < deadline);
-    late_us.push_back(static_cast<double>(steady_us()) - static_cast<double>(deadline) * 1000.0);
+    // The first pause also maps and first paints the window.
+    if (frame > 1) {
+      late_us.push_back(static_cast<double>(steady_us()) - static_cast<double>(deadline) * 1000.0);
+    }
   }
   report_lateness(state, late_us);
 }
-BENCHMARK(BM_PauseLateness)->Arg(50)->Arg(700)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PauseLateness)->Arg(50)->Arg(700)->Iterations(101)->Unit(benchmark::kMillisecond);
+
+// One frame of the word animation as the program runs it in a window: 700 ms blank, the
+// word drawn, 700 ms with the word, the screen cleared, a look for a key. Reports how much
+// longer than 1400 ms a frame takes, median and 99th percentile, in microseconds.
+void BM_WordAnimationFrame(benchmark::State& state) {
+  auto host = open_window();
+  if (!host) {
+    state.SkipWithError("no display");
+    return;
+  }
+  glk::Machine machine(*host);
+  glk::Machine::Scope scope(machine);
+  machine.graphics.set_data_directory(glk::program_data_directory());
+  int driver = glk::kDetect, mode = 0;
+  glk::initgraph(driver, mode, "");
+  std::vector<double> over_us;
+  std::uint64_t start = steady_us();
+  int n = 0;
+  for (auto _ : state) {
+    ++n;
+    glk::setcolor(13);
+    glk::delay_ms(700);
+    glk::settextstyle(4, 0, 8);
+    glk::outtextxy(2 * n, 2 * n, "Welcome");
+    glk::delay_ms(700);
+    glk::cleardevice();
+    glk::key_waiting();
+    const std::uint64_t end = steady_us();
+    if (n > 1) over_us.push_back(static_cast<double>(end - start) - 1'400'000.0);
+    start = end;
+  }
+  report_lateness(state, over_us);
+}
+BENCHMARK(BM_WordAnimationFrame)->Iterations(51)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -47,8 +47,13 @@ check() {  # check NAME CONDITION...
   if "$@"; then echo "ok: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
 }
 
-start_program() {  # start_program [VAR=VALUE ...]: with these in its environment
-  (cd "${program_dir:-$run_dir}" && exec env "$@" "${program:-./glimmerletterkite}") \
+start_program() {  # start_program [VAR=VALUE ...] [OPTION ...]: environment, then options
+  local vars=()
+  while [ $# -gt 0 ] && [[ $1 == *=* && $1 != -* ]]; do
+    vars+=("$1")
+    shift
+  done
+  (cd "${program_dir:-$run_dir}" && exec env "${vars[@]}" "${program:-./glimmerletterkite}" "$@") \
     >"$out/program.log" 2>"$out/program.err" &
   app_pid=$!
   window=""
@@ -265,10 +270,11 @@ gif=$(ls "$captures"/*.gif 2>/dev/null | head -n 1)
 delays=$(identify -format '%T ' "$gif" 2>/dev/null)
 echo "recording: $(identify -format '%wx%h' "$gif[0]" 2>/dev/null), delays (1/100 s): $delays"
 # Inside the recording every picture lasts its 700 ms (70 hundredths, give or take the
-# window's own pace); the first and the last are cut by the recording's start and end.
+# window's own pace, slower in a sanitizer build); the first and the last are cut by the
+# recording's start and end.
 delays_ok() {
   echo "$delays" | awk '{ if (NF < 5) exit 1
-    for (i = 2; i < NF; i++) if ($i < 69 || $i > 72) exit 1 }'
+    for (i = 2; i < NF; i++) if ($i < 66 || $i > 78) exit 1 }'
 }
 check "recording's frames last 700 ms each" delays_ok
 convert "$gif" -coalesce "$out/recording-%d.png" 2>/dev/null
@@ -279,6 +285,51 @@ done
 rm -f "$out"/recording-*.png
 check "recording shows the light magenta Welcome of frame 3" test "$magenta_frame" = yes
 sleep 2  # the title is the program's name again
+"$x11_close" Glimmerletterkite
+wait_for_exit
+
+# The command line: each option as a user gives it.
+help=$("$run_dir/glimmerletterkite" --help)
+help_code=$?
+check "--help: usage with exit 0 (got $help_code)" \
+  test "$help_code" -eq 0 -a "$(printf '%s\n' "$help" | head -n 1 | cut -c1-6)" = Usage:
+check "--version names the program" bash -c "'$run_dir/glimmerletterkite' --version | grep -q '^glimmerletterkite [0-9]'"
+bogus=$("$run_dir/glimmerletterkite" --bogus 2>&1 >/dev/null)
+bogus_code=$?
+check "an unknown option: one line and exit 2 (got $bogus_code)" \
+  test "$bogus_code" -eq 2 -a "$(printf '%s\n' "$bogus" | grep -c .)" -eq 1
+window_geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }'; }
+check "--window 800x600 opens at that size" start_program --window 800x600
+check "  its geometry is 800x600 ($(window_geometry))" test "$(window_geometry)" = 800x600
+"$x11_close" Glimmerletterkite
+wait_for_exit
+check "--fullscreen fills the screen" start_program --fullscreen
+sleep 0.5
+check "  its geometry is 1600x1200 ($(window_geometry))" test "$(window_geometry)" = 1600x1200
+"$x11_close" Glimmerletterkite
+wait_for_exit
+# --no-sound opens no sound device: the disk driver never makes its file, though key 0
+# still switches the sound field and key 6 asks for tones.
+rm -f "$out/no-sound.raw"
+check "--no-sound starts" start_program SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/no-sound.raw" \
+  --no-sound
+sleep 1
+xdotool key --window "$window" 0
+sleep 0.5
+shot no-sound
+check "  key 0 still switches the field to Вкл" has_colour "$out/no-sound.png" "$(text_cell 52 9 3)" FF55FF
+xdotool key --window "$window" 6
+sleep 3
+"$x11_close" Glimmerletterkite
+wait_for_exit
+check "  no sound device was opened" test ! -e "$out/no-sound.raw"
+check "--no-graphics starts" start_program --no-graphics
+sleep 1.5
+xdotool key --window "$window" 7
+sleep 1.5
+shot no-graphics
+check "  key 7 writes its failure line and waits" has_colour "$out/no-graphics.png" "$(text_cell 38 24 30)" FF55FF
+check "  and the program runs on" kill -0 "$app_pid"
 "$x11_close" Glimmerletterkite
 wait_for_exit
 

@@ -142,8 +142,18 @@ std::unique_ptr<WindowHost> WindowHost::open(const DesktopOptions& options, std:
     width = options.window_width;
     height = options.window_height;
   }
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (options.fullscreen) {
+    // The whole screen from the start, also where no window manager acts on the request.
+    SDL_Rect screen{0, 0, width, height};
+    SDL_GetDisplayBounds(0, &screen);
+    x = screen.x;
+    y = screen.y;
+    width = screen.w;
+    height = screen.h;
+  }
   host->window_ = SDL_CreateWindow(
-      "Glimmerletterkite", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+      "Glimmerletterkite", x, y, width, height,
       SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (host->window_ == nullptr) {
     error = SDL_GetError();
@@ -431,6 +441,13 @@ void WindowHost::handle(const SDL_Event& event, KeyboardInput& keyboard) {
 
 void WindowHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
                       KeyboardInput& keyboard) {
+  // A look for keys between two pauses only gathers events: the repaint waits for the
+  // next pause, which comes at once, so the frame is not made longer by it.
+  if (deadline_ms && !until_input && *deadline_ms <= now_ms() && painted_once_) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handle(event, keyboard);
+    return;
+  }
   for (;;) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handle(event, keyboard);
