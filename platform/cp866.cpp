@@ -12,6 +12,8 @@ constexpr std::u32string_view kHigh =
     U"рстуфхцчшщъыьэюяЁёЄєЇїЎў°∙·√№¤■\u00a0";
 static_assert(kLow.size() == 32 && kHigh.size() == 128);
 
+}  // namespace
+
 void append_utf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
     out += static_cast<char>(ch);
@@ -29,8 +31,6 @@ void append_utf8(std::string& out, char32_t ch) {
     out += static_cast<char>(0x80 | (ch & 0x3F));
   }
 }
-
-}  // namespace
 
 char32_t to_unicode(std::uint8_t byte) {
   if (byte < 0x20) return kLow[byte];

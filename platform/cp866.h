@@ -15,6 +15,9 @@ char32_t to_unicode(std::uint8_t byte);
 // The byte that shows `ch`, if the code page has one.
 std::optional<std::uint8_t> from_unicode(char32_t ch);
 
+// Appends the UTF-8 encoding of `ch`.
+void append_utf8(std::string& out, char32_t ch);
+
 // Converts code page 866 bytes to UTF-8 text, one character per byte.
 std::string to_utf8(std::string_view bytes);
 

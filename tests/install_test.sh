@@ -62,30 +62,9 @@ same_files() {  # same_files LIST: the list holds exactly the expected files
   return 1
 }
 
-# --- A display of our own, as the window test makes it.
-display=""
-for n in $(seq 141 190); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || { echo "FAIL: no Xvfb display could be started"; exit 1; }
-export DISPLAY=$display
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
+# --- A display of our own.
+. "$(dirname "$0")/support/own_xvfb.sh"
+start_own_xvfb "$out" 141 190 1024x768x24 || exit 1
 
 # has_colour FILE GEOMETRY HEX: whether the region holds that colour.
 has_colour() {

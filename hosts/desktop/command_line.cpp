@@ -5,7 +5,7 @@
 namespace glk {
 namespace {
 
-// The largest window side asked for: SDL's own limit, and well inside what a surface
+// The largest window side asked for: as large as any display, and well inside what a surface
 // can address.
 constexpr int kMaxWindowSide = 16384;
 

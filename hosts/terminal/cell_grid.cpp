@@ -64,24 +64,6 @@ bool has_blinking_cells(const TextScreen& screen) {
   return false;
 }
 
-void append_utf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
 std::string colour_sequence(std::uint32_t fg, std::uint32_t bg, ColourMode mode) {
   switch (mode) {
     case ColourMode::none: return {};
@@ -125,7 +107,7 @@ void write_grid_changes(const CellGrid* shown, const CellGrid& wanted, int left,
           fill += utf8_length(g.ch);
         }
         if (can_fill && fill <= move.size()) {
-          for (int gap = at; gap < x; ++gap) append_utf8(out, wanted.at(gap, y).ch);
+          for (int gap = at; gap < x; ++gap) cp866::append_utf8(out, wanted.at(gap, y).ch);
         } else {
           out += move;
         }
@@ -134,7 +116,7 @@ void write_grid_changes(const CellGrid* shown, const CellGrid& wanted, int left,
         out += colour_sequence(cell.fg, cell.bg, mode);
         colours = std::pair{cell.fg, cell.bg};
       }
-      append_utf8(out, cell.ch);
+      cp866::append_utf8(out, cell.ch);
       at = x + 1;
     }
   }

@@ -54,9 +54,6 @@ CellGrid text_screen_grid(const TextScreen& screen, BlinkPhase phase);
 // Whether any cell of the screen blinks.
 bool has_blinking_cells(const TextScreen& screen);
 
-// Appends the UTF-8 form of `ch`.
-void append_utf8(std::string& out, char32_t ch);
-
 // The select-graphic-rendition sequence for these colours; empty in `ColourMode::none`.
 std::string colour_sequence(std::uint32_t fg, std::uint32_t bg, ColourMode mode);
 

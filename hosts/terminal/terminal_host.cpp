@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "hosts/kit/wall_clock.h"
+#include "platform/cp866.h"
 
 namespace glk {
 namespace {
@@ -147,7 +148,7 @@ void TerminalHost::finish(bool keep_last_screen) {
         out += colour_sequence(cell.fg, cell.bg, colours_);
         colours = std::pair{cell.fg, cell.bg};
       }
-      append_utf8(out, cell.ch);
+      cp866::append_utf8(out, cell.ch);
     }
     out += colours_ == ColourMode::none ? "\r\n" : "\x1b[0m\r\n";
   }
