@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
+#include "hosts/kit/screenshot.h"
 #include "hosts/kit/sharp_scaler.h"
 #include "hosts/kit/text_screen_render.h"
 
@@ -63,31 +65,33 @@ TEST(SharpScaler, EverySourcePixelGetsTheSameShare) {
   }
 }
 
-// Text rows of full blocks, scaled to a 4:3 window: every row is as tall as the others.
+// Text rows of full blocks, scaled to 4:3 (a 1280x960 window, a 1440x1080 screenshot):
+// every row is as tall as the others.
 TEST(SharpScaler, TextRowsComeOutTheSameHeight) {
   TextScreen screen;
   for (int row = 1; row <= kRows; row += 2) screen.at(1, row) = Cell{0xDB, 15};
   screen.cursor_column = 80;  // out of the way of the column measured
   std::vector<std::uint32_t> px;
   render_text_screen(screen, {true, true}, px);
-  SharpScaler s;
-  s.resize(kTextPixelWidth, kTextPixelHeight, 1280, 960);
-  const auto out = scaled(s, px);
-  std::vector<double> heights;
-  for (int row = 0; row < kRows; row += 2) {
-    double light = 0;
-    for (int y = 0; y < 960; ++y) {
-      const std::uint32_t p = out[static_cast<std::size_t>(y) * 1280 + 4];
-      const int top = row * 960 / 25 - 2, bottom = (row + 1) * 960 / 25 + 2;
-      if (y >= top && y < bottom) light += (p & 0xFF) / 255.0;
+  for (const auto& [w, h] : {std::pair{1280, 960}, {kTextShotWidth, kTextShotHeight}}) {
+    SharpScaler s;
+    s.resize(kTextPixelWidth, kTextPixelHeight, w, h);
+    const auto out = scaled(s, px);
+    const double row_height = h / 25.0;
+    std::vector<double> heights;
+    for (int row = 0; row < kRows; row += 2) {
+      double light = 0;
+      const int top = row * h / 25 - 2, bottom = (row + 1) * h / 25 + 2;
+      for (int y = std::max(top, 0); y < std::min(bottom, h); ++y) {
+        light += (out[static_cast<std::size_t>(y) * w + 4] & 0xFF) / 255.0;
+      }
+      heights.push_back(light);
     }
-    heights.push_back(light);
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+      EXPECT_NEAR(heights[i], row_height, 0.05)
+          << w << "x" << h << ", row " << 2 * i + 1 << ": 16 dots make " << row_height << " pixels";
+    }
   }
-  for (std::size_t i = 0; i < heights.size(); ++i) {
-    EXPECT_NEAR(heights[i], heights[0], 0.02)
-        << "row " << 2 * i + 1 << ": 16 dots make 38.4 pixels";
-  }
-  EXPECT_NEAR(heights[0], 38.4, 0.05);
 }
 
 TEST(SharpScaler, APartRepaintsExactlyAsTheWhole) {
