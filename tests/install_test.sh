@@ -22,12 +22,7 @@ done
 rm -rf "$out"
 mkdir -p "$out/elsewhere"
 
-failures=0
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then echo "ok: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/support/check.sh"
 
 # Every file an installed tree holds, relative to its prefix; nothing else belongs there.
 expected_files() {

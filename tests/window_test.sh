@@ -19,12 +19,7 @@ rm -f "$out"/*.png
 . "$(dirname "$0")/support/own_xvfb.sh"
 start_own_xvfb "$out" 90 140 1600x1200x24 || exit 1
 
-failures=0
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then echo "ok: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/support/check.sh"
 
 start_program() {  # start_program [VAR=VALUE ...] [OPTION ...]: environment, then options
   local vars=()

@@ -16,12 +16,7 @@ socket="glk-terminal-test-$$"
 T() { tmux -L "$socket" -f /dev/null "$@"; }
 trap 'T kill-server 2>/dev/null' EXIT
 
-failures=0
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then echo "ok: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/../support/check.sh"
 
 # start NAME [ENV=VALUE ...] -- [ARG ...]: the program in session NAME of 80x25, with no
 # display in its environment; when it ends, its exit code goes to OUT/NAME.exit and the
