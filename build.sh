@@ -46,7 +46,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 fi
 
-jobs=$(nproc)
+jobs=${GLK_JOBS:-$(nproc)}  # GLK_JOBS: fewer parallel jobs on a shared machine
 
 web_build() {  # the page into build-web/, with the driver and font files of build/run
   # Debian's emscripten runs its JavaScript tools with acorn from Debian's node modules,
