@@ -28,7 +28,7 @@ void Console::goto_xy(int column, int row) {
 void Console::set_text_colour(int colour) {
   // The background stays black; colours from 16 on are colour mod 16, blinking.
   const int c = colour & 0xFF;
-  attr_ = static_cast<std::uint8_t>((c & 0x0F) | (c >= 16 ? 0x80 : 0));
+  attr_ = static_cast<std::uint8_t>((c & 0x0F) | (c >= 16 ? Cell::kBlink : 0));
 }
 
 void Console::next_row() {

@@ -12,8 +12,13 @@ inline constexpr int kRows = 25;
 // One text cell: a code page 866 byte and a VGA attribute (bits 0-3 foreground, 4-6
 // background, 7 blink).
 struct Cell {
+  // The attribute's blink bit.
+  static constexpr std::uint8_t kBlink = 0x80;
+
   std::uint8_t ch = ' ';
   std::uint8_t attr = 0x07;
+
+  bool blinks() const { return (attr & kBlink) != 0; }
   bool operator==(const Cell&) const = default;
 };
 
@@ -25,6 +30,14 @@ struct TextScreen {
   Cell& at(int column, int row) { return cells[(row - 1) * kColumns + (column - 1)]; }
   const Cell& at(int column, int row) const { return cells[(row - 1) * kColumns + (column - 1)]; }
 };
+
+// Whether any cell of the screen blinks.
+inline bool has_blinking_cells(const TextScreen& screen) {
+  for (const Cell& cell : screen.cells) {
+    if (cell.blinks()) return true;
+  }
+  return false;
+}
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;

@@ -39,7 +39,7 @@ std::string screen_blink(const TextScreen& screen) {
   bool any = false;
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
-      const bool blink = (screen.at(column, row).attr & 0x80) != 0;
+      const bool blink = screen.at(column, row).blinks();
       any = any || blink;
       out += blink ? '*' : '.';
     }

@@ -10,7 +10,7 @@ void render_text_cell(const TextScreen& screen, int column, int row, BlinkPhase 
   const Cell cell = screen.at(column, row);
   const std::uint32_t bg = argb(kVgaPalette[(cell.attr >> 4) & 7]);
   std::uint32_t fg = argb(kVgaPalette[cell.attr & 15]);
-  if ((cell.attr & 0x80) != 0 && !phase.text_on) fg = bg;
+  if (cell.blinks() && !phase.text_on) fg = bg;
   const std::uint8_t* glyph = &fonts::vga_font_8x16[cell.ch * 16];
   // Line-drawing characters carry their last dot into the ninth column.
   const bool line_graphics = cell.ch >= 0xC0 && cell.ch <= 0xDF;

@@ -48,20 +48,13 @@ CellGrid text_screen_grid(const TextScreen& screen, BlinkPhase phase) {
     for (int column = 1; column <= kColumns; ++column) {
       const Cell& cell = screen.at(column, row);
       TermCell& out = grid.at(column - 1, row - 1);
-      const bool hidden = (cell.attr & 0x80) != 0 && !phase.text_on;
+      const bool hidden = cell.blinks() && !phase.text_on;
       out.ch = hidden ? U' ' : cp866::to_unicode(cell.ch);
       out.fg = packed_rgb(kVgaPalette[cell.attr & 15]);
       out.bg = packed_rgb(kVgaPalette[(cell.attr >> 4) & 7]);
     }
   }
   return grid;
-}
-
-bool has_blinking_cells(const TextScreen& screen) {
-  for (const Cell& cell : screen.cells) {
-    if ((cell.attr & 0x80) != 0) return true;
-  }
-  return false;
 }
 
 std::string colour_sequence(std::uint32_t fg, std::uint32_t bg, ColourMode mode) {

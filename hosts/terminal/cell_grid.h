@@ -51,9 +51,6 @@ int ansi_colour(int vga);
 // phase. The cursor is not part of it: the terminal's own cursor shows it.
 CellGrid text_screen_grid(const TextScreen& screen, BlinkPhase phase);
 
-// Whether any cell of the screen blinks.
-bool has_blinking_cells(const TextScreen& screen);
-
 // The select-graphic-rendition sequence for these colours; empty in `ColourMode::none`.
 std::string colour_sequence(std::uint32_t fg, std::uint32_t bg, ColourMode mode);
 
