@@ -19,7 +19,7 @@
 namespace {
 
 std::unique_ptr<glk::WindowHost> open_window() {
-  glk::DesktopOptions options;
+  glk::HostOptions options;
   options.sound = false;
   options.window_width = 1280;
   options.window_height = 960;

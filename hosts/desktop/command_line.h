@@ -7,18 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/kit/host_options.h"
+
 namespace glk {
 
-struct DesktopOptions {
+// Which host runs the program, and how it shows and sounds it.
+struct DesktopOptions : HostOptions {
   enum class Place { automatic, window, terminal };
   // automatic: a window where there is a display, else the terminal when standard input
   // and output are one.
   Place place = Place::automatic;
-  bool fullscreen = false;
-  int window_width = 0;  // 0: the default size for the screen
-  int window_height = 0;
-  bool sound = true;     // false: no sound device is opened
-  bool graphics = true;  // false: as on a PC without a graphics adapter
 };
 
 struct CommandLine {

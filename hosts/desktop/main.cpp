@@ -6,6 +6,7 @@
 
 #include "hosts/desktop/command_line.h"
 #include "hosts/kit/data_directory.h"
+#include "hosts/kit/run_end.h"
 #include "hosts/terminal/terminal_main.h"
 #include "hosts/window/window_main.h"
 
@@ -17,9 +18,7 @@ int main(int argc, char** argv) {
     case glk::CommandLine::Action::version:
       std::fputs(glk::version_text().c_str(), stdout);
       return 0;
-    case glk::CommandLine::Action::error:
-      std::fprintf(stderr, "glimmerletterkite: %s\n", command.error.c_str());
-      return 2;
+    case glk::CommandLine::Action::error: glk::say_on_stderr(command.error); return 2;
     case glk::CommandLine::Action::run: break;
   }
   const glk::RunOptions run{glk::program_data_directory()};

@@ -54,8 +54,7 @@ std::vector<std::string> wrap(const std::string& text, int width) {
 
 }  // namespace
 
-std::unique_ptr<TerminalHost> TerminalHost::open(const DesktopOptions& options,
-                                                 std::string& error) {
+std::unique_ptr<TerminalHost> TerminalHost::open(const HostOptions& options, std::string& error) {
   const std::string term = environment_variable("TERM");
   if (term.empty() || term == "dumb") {
     error = "the terminal cannot place text (TERM is " + (term.empty() ? "unset" : term) + ")";
@@ -69,41 +68,17 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const DesktopOptions& options,
 
   PixelProtocol protocol = detect_pixel_protocol(environment_variable, {});
   if (options.graphics && protocol == PixelProtocol::none) {
-    // Ask whether the terminal shows sixel images (and, if it did not say, how large a
-    // cell is); keys typed meanwhile are kept for the program.
-    std::string query = "\x1b[c";
-    if (host->size_.cell_width == 0) query = "\x1b[16t" + query;
-    host->session_.write(query);
-    std::vector<long> attributes;
-    bool answered = false;
-    const std::uint64_t until = host->now_ms() + kQueryTimeoutMs;
-    while (!answered && !host->session_.gone()) {
-      const std::uint64_t now = host->now_ms();
-      if (now >= until) break;
-      pollfd in{STDIN_FILENO, POLLIN, 0};
-      if (poll(&in, 1, static_cast<int>(until - now)) <= 0) continue;
-      char buffer[512];
-      const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-      if (n <= 0) break;
-      host->decoder_->push(std::string_view(buffer, static_cast<std::size_t>(n)));
-      while (auto event = host->decoder_->next()) {
-        if (event->kind == TerminalEvent::Kind::device_attributes) {
-          attributes = event->numbers;
-          answered = true;
-        } else if (event->kind == TerminalEvent::Kind::cell_size) {
-          // Only sizes a terminal may have: a hostile answer is no cell size.
-          if (event->numbers[0] > 0 && event->numbers[0] <= 512 && event->numbers[1] > 0 &&
-              event->numbers[1] <= 512) {
-            host->told_cell_height_ = static_cast<int>(event->numbers[0]);
-            host->told_cell_width_ = static_cast<int>(event->numbers[1]);
-            host->size_ = host->terminal_size();
-          }
-        } else {
-          host->early_events_.push_back(std::move(*event));
-        }
-      }
+    // Whether the terminal shows sixel images (and, if it did not say, how large a cell
+    // is); keys typed meanwhile are kept for the program.
+    TerminalAnswers answers =
+        ask_terminal(host->session_, *host->decoder_, host->size_.cell_width == 0, kQueryTimeoutMs);
+    if (answers.cell_width != 0) {
+      host->told_cell_width_ = answers.cell_width;
+      host->told_cell_height_ = answers.cell_height;
+      host->size_ = host->terminal_size();
     }
-    protocol = detect_pixel_protocol(environment_variable, attributes);
+    host->early_events_ = std::move(answers.typed);
+    protocol = detect_pixel_protocol(environment_variable, answers.device_attributes);
   }
   host->graphics_available_ =
       options.graphics && (protocol != PixelProtocol::none || host->colours_ != ColourMode::none);
@@ -128,7 +103,7 @@ void TerminalHost::finish(bool keep_last_screen) {
   out_.clear();
   session_.finish();
   if (!keep_last_screen) return;
-  const CellGrid grid = text_screen_grid(text_, BlinkPhase{});
+  const CellGrid grid = text_screen_grid(text_.screen(), BlinkPhase{});
   int first = grid.height, last = -1;
   for (int y = 0; y < grid.height; ++y) {
     for (int x = 0; x < grid.width; ++x) {
@@ -156,9 +131,8 @@ void TerminalHost::finish(bool keep_last_screen) {
 }
 
 void TerminalHost::show_text(const TextScreen& screen) {
-  text_ = screen;
+  text_.show(screen);
   graphics_ = false;
-  text_changed_ = true;
 }
 
 void TerminalHost::show_graphics(const Framebuffer& picture, const Palette& palette) {
@@ -168,6 +142,7 @@ void TerminalHost::show_graphics(const Framebuffer& picture, const Palette& pale
     picture_changed_ = true;
   }
   graphics_ = true;
+  text_.hide();
   picture_ = picture;
   palette_ = palette;
 }
@@ -253,8 +228,7 @@ bool TerminalHost::needs_repaint() const {
   if (shown_ == Shown::nothing) return true;
   if (size_.columns < kColumns || size_.rows < kRows) return shown_ != Shown::notice;
   if (graphics_) return (shown_ != Shown::symbols && shown_ != Shown::image) || picture_changed_;
-  if (shown_ != Shown::text || text_changed_) return true;
-  return has_blinking_cells(text_) && blink_phase(clock_ms()) != shown_phase_;
+  return shown_ != Shown::text || text_.needs_paint(clock_ms());
 }
 
 void TerminalHost::repaint() {
@@ -274,8 +248,9 @@ void TerminalHost::clear_terminal() {
 }
 
 void TerminalHost::paint_text() {
-  const BlinkPhase phase = blink_phase(now_ms());
-  CellGrid grid = text_screen_grid(text_, phase);
+  const TextScreen& text = text_.screen();
+  const BlinkPhase phase = text_.phase(now_ms());
+  CellGrid grid = text_screen_grid(text, phase);
   const std::size_t before = out_.size();
   if (shown_ != Shown::text) {
     clear_terminal();
@@ -284,16 +259,15 @@ void TerminalHost::paint_text() {
   } else {
     write_grid_changes(&shown_grid_, grid, 0, 0, colours_, out_);
   }
-  if (out_.size() != before || text_.cursor_column != shown_cursor_column_ ||
-      text_.cursor_row != shown_cursor_row_) {
-    out_ += cursor_to(text_.cursor_column - 1, text_.cursor_row - 1);
+  if (out_.size() != before || text.cursor_column != shown_cursor_column_ ||
+      text.cursor_row != shown_cursor_row_) {
+    out_ += cursor_to(text.cursor_column - 1, text.cursor_row - 1);
   }
   shown_grid_ = std::move(grid);
-  shown_phase_ = phase;
-  shown_cursor_column_ = text_.cursor_column;
-  shown_cursor_row_ = text_.cursor_row;
+  shown_cursor_column_ = text.cursor_column;
+  shown_cursor_row_ = text.cursor_row;
   shown_ = Shown::text;
-  text_changed_ = false;
+  text_.painted(phase);
 }
 
 void TerminalHost::paint_picture() {
@@ -341,36 +315,45 @@ void TerminalHost::paint_notice() {
 
 void TerminalHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
                         KeyboardInput& keyboard) {
+  wait_loop(*this, deadline_ms, until_input, keyboard);
+}
+
+void TerminalHost::pump(KeyboardInput& keyboard) {
   for (const TerminalEvent& event : early_events_) deliver(event, keyboard);
   early_events_.clear();
-  for (;;) {
-    take_signals(keyboard);
-    read_input(keyboard);
-    if (needs_repaint()) repaint();
-    if (!out_.empty()) {
-      session_.write(out_);
-      out_.clear();
-    }
-    if (session_.gone() && !keyboard.quit_requested()) {
-      input_ended_ = true;
-      keyboard.request_quit();
-    }
-    if ((until_input && keyboard.has_input()) || keyboard.quit_requested()) return;
-    const std::uint64_t now = now_ms();
-    if (deadline_ms && now >= *deadline_ms) return;
-    // Sleep on the terminal and the signals until the deadline, the next blink of a
-    // blinking cell, or the end of the wait for the rest of an escape sequence.
-    std::uint64_t wake = deadline_ms.value_or(now + 60000);
-    if (!graphics_ && has_blinking_cells(text_)) wake = std::min(wake, next_blink_change(now));
-    if (holding_since_) {
-      wake = std::min(
-          wake, *holding_since_ + static_cast<std::uint64_t>(decoder_->sequence_timeout_ms()));
-    }
-    const int timeout =
-        wake > now ? static_cast<int>(std::min<std::uint64_t>(wake - now, 60000)) : 0;
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_.signal_fd(), POLLIN, 0}};
-    poll(fds, input_ended_ ? 0 : 2, timeout);
+  take_signals(keyboard);
+  read_input(keyboard);
+}
+
+bool TerminalHost::paint(std::uint64_t) {
+  if (needs_repaint()) repaint();
+  if (!out_.empty()) {
+    session_.write(out_);
+    out_.clear();
   }
+  // A terminal gone while it was written to: as the end of its input.
+  if (session_.gone()) input_ended_ = true;
+  return !session_.gone();
+}
+
+std::optional<std::uint64_t> TerminalHost::next_wake(std::uint64_t now) {
+  // The next blink of a blinking cell, or the end of the wait for the rest of an escape
+  // sequence.
+  std::optional<std::uint64_t> wake = text_.next_wake(now);
+  if (holding_since_) {
+    const std::uint64_t held =
+        *holding_since_ + static_cast<std::uint64_t>(decoder_->sequence_timeout_ms());
+    wake = std::min(wake.value_or(held), held);
+  }
+  return wake;
+}
+
+void TerminalHost::sleep_until(std::uint64_t now, std::uint64_t wake, bool) {
+  // Sleeps on the terminal and the signals.
+  const int timeout =
+      wake > now ? static_cast<int>(std::min<std::uint64_t>(wake - now, kLongestSleepMs)) : 0;
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_.signal_fd(), POLLIN, 0}};
+  poll(fds, input_ended_ ? 0 : 2, timeout);
 }
 
 void TerminalHost::tone_on(unsigned hz) {

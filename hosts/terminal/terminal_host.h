@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/desktop/command_line.h"
+#include "hosts/kit/host_options.h"
+#include "hosts/kit/text_mirror.h"
+#include "hosts/kit/wait_loop.h"
 #include "hosts/terminal/alsa_speaker.h"
 #include "hosts/terminal/cell_grid.h"
 #include "hosts/terminal/terminal_keys.h"
@@ -22,11 +24,11 @@
 
 namespace glk {
 
-class TerminalHost : public Host {
+class TerminalHost : public Host, private WaitAnswers {
  public:
   // Takes over the terminal on standard input and output; on failure gives nothing and
   // `error` says why.
-  static std::unique_ptr<TerminalHost> open(const DesktopOptions& options, std::string& error);
+  static std::unique_ptr<TerminalHost> open(const HostOptions& options, std::string& error);
   ~TerminalHost() override;
 
   void show_text(const TextScreen& screen) override;
@@ -49,6 +51,13 @@ class TerminalHost : public Host {
 
  private:
   TerminalHost() = default;
+
+  // The wait's answers (hosts/kit/wait_loop.h).
+  void pump(KeyboardInput& keyboard) override;
+  bool paint(std::uint64_t now) override;
+  std::optional<std::uint64_t> next_wake(std::uint64_t now) override;
+  void sleep_until(std::uint64_t now, std::uint64_t wake, bool for_deadline) override;
+
   void take_signals(KeyboardInput& keyboard);
   void read_input(KeyboardInput& keyboard);
   void deliver(const TerminalEvent& event, KeyboardInput& keyboard);
@@ -81,7 +90,7 @@ class TerminalHost : public Host {
 
   // What the program shows.
   bool graphics_ = false;
-  TextScreen text_;
+  TextMirror text_{TextMirror::Cursor::elsewhere};  // the terminal's own cursor shows it
   Framebuffer picture_;
   Palette palette_{};
 
@@ -89,13 +98,11 @@ class TerminalHost : public Host {
   enum class Shown { nothing, text, symbols, image, notice };
   Shown shown_ = Shown::nothing;
   CellGrid shown_grid_;
-  BlinkPhase shown_phase_;
   int shown_cursor_column_ = 0, shown_cursor_row_ = 0;
   Framebuffer shown_picture_;
   Palette shown_palette_{};
   CellArea shown_area_;
   bool picture_changed_ = false;
-  bool text_changed_ = true;
   std::string out_;  // written at the end of each pass of the wait
 };
 

@@ -3,8 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdio>
-
+#include "hosts/kit/run_end.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/terminal/terminal_traits.h"
 
@@ -15,11 +14,11 @@ bool terminal_available() {
   return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 && !term.empty() && term != "dumb";
 }
 
-int run_in_terminal(const DesktopOptions& options, const RunOptions& run) {
+int run_in_terminal(const HostOptions& options, const RunOptions& run) {
   std::string error;
   auto host = TerminalHost::open(options, error);
   if (!host) {
-    std::fprintf(stderr, "glimmerletterkite: cannot run in the terminal: %s\n", error.c_str());
+    say_on_stderr("cannot run in the terminal: " + error);
     return 1;
   }
   ProgramEnd end;
@@ -37,8 +36,8 @@ int run_in_terminal(const DesktopOptions& options, const RunOptions& run) {
     signal(signal_number, SIG_DFL);
     raise(signal_number);
   }
-  // The program ended on a failure line: on stderr too, as from the window.
-  if (!end.message.empty()) std::fprintf(stderr, "glimmerletterkite: %s\n", end.message.c_str());
+  // The failure line the program ended on, once the terminal is back.
+  report_run_end(end.message);
   return end.exit_code;
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/program.h"
-#include "hosts/desktop/command_line.h"
+#include "hosts/kit/host_options.h"
 
 namespace glk {
 
@@ -13,6 +13,6 @@ bool terminal_available();
 // Runs the program in the terminal and gives its exit code; when there is no terminal to
 // run in, says why on stderr and gives 1. A signal that ended the program ends the
 // process by that signal, once the terminal is put back.
-int run_in_terminal(const DesktopOptions& options, const RunOptions& run);
+int run_in_terminal(const HostOptions& options, const RunOptions& run);
 
 }  // namespace glk

@@ -4,7 +4,11 @@ extern "C" {  // the header declares no C linkage of its own
 #include <unibilium.h>
 }
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace glk {
@@ -70,6 +74,42 @@ bool terminal_draws_sextants(const EnvironmentLookup& env) {
   // VTE (GNOME Terminal and others) draws them from version 0.64 on.
   const std::string vte = env("VTE_VERSION");
   return !vte.empty() && std::atol(vte.c_str()) >= 6400;
+}
+
+TerminalAnswers ask_terminal(TerminalSession& session, KeyDecoder& decoder, bool ask_cell_size,
+                             int timeout_ms) {
+  TerminalAnswers out;
+  std::string query = "\x1b[c";
+  if (ask_cell_size) query = "\x1b[16t" + query;
+  session.write(query);
+  bool answered = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!answered && !session.gone()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[512];
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) break;
+    decoder.push(std::string_view(buffer, static_cast<std::size_t>(n)));
+    while (auto event = decoder.next()) {
+      if (event->kind == TerminalEvent::Kind::device_attributes) {
+        out.device_attributes = event->numbers;
+        answered = true;
+      } else if (event->kind == TerminalEvent::Kind::cell_size) {
+        if (event->numbers[0] > 0 && event->numbers[0] <= 512 && event->numbers[1] > 0 &&
+            event->numbers[1] <= 512) {
+          out.cell_height = static_cast<int>(event->numbers[0]);
+          out.cell_width = static_cast<int>(event->numbers[1]);
+        }
+      } else {
+        out.typed.push_back(std::move(*event));
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace glk

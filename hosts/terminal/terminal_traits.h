@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "hosts/terminal/cell_grid.h"
+#include "hosts/terminal/terminal_keys.h"
+#include "hosts/terminal/terminal_session.h"
 
 namespace glk {
 
@@ -41,5 +43,18 @@ PixelProtocol detect_pixel_protocol(const EnvironmentLookup& env,
 // Whether the terminal draws the sextant symbols (U+1FB00 on) itself, so pictures in
 // symbols may use them; other terminals get block symbols only, which every font has.
 bool terminal_draws_sextants(const EnvironmentLookup& env);
+
+// What the terminal answered when asked at the start.
+struct TerminalAnswers {
+  std::vector<long> device_attributes;  // the numbers of "ESC [ ? ... c"; empty: no answer
+  int cell_width = 0, cell_height = 0;  // pixels, the answer to "ESC [ 16 t"; 0: none
+  std::vector<TerminalEvent> typed;     // keys typed meanwhile, kept for the program
+};
+
+// Asks the terminal of `session` for its device attributes (whether it shows sixel images)
+// and, with `ask_cell_size`, for a cell's size in pixels, and waits at most `timeout_ms`
+// for the answer. Only sizes a terminal may have are taken: a hostile answer is no size.
+TerminalAnswers ask_terminal(TerminalSession& session, KeyDecoder& decoder, bool ask_cell_size,
+                             int timeout_ms);
 
 }  // namespace glk

@@ -72,19 +72,24 @@ void VirtualHost::advance_to(std::uint64_t t) {
 
 void VirtualHost::deliver(KeyboardInput& keyboard) {
   while (!script_.empty() && script_.begin()->first <= now_) {
-    const auto& [at, e] = *script_.begin();
+    auto& [at, e] = *script_.begin();
     if (e.kind == Event::key) {
-      // The rest of a moment's keys waits while its first keys fill the buffer.
-      if (keyboard.full() && last_key_at_ == at) return;
-      keyboard.press(e.bytes);
+      // The first key of a moment is pressed as it comes; the rest of the moment's keys
+      // are typed as the buffer has room.
+      if (last_key_at_ == at) {
+        typing_.type(std::move(e.bytes));
+      } else {
+        typing_.press(std::move(e.bytes));
+      }
       last_key_at_ = at;
     } else if (e.kind == Event::ctrl_break) {
-      keyboard.press_break();
+      typing_.press_break();
     } else {
-      keyboard.request_quit();
+      typing_.request_quit();
     }
     script_.erase(script_.begin());
   }
+  typing_.deliver(keyboard);
 }
 
 void VirtualHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input,

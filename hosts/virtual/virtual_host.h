@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/kit/typing_queue.h"
 #include "platform/host.h"
 
 namespace glk {
@@ -90,7 +91,8 @@ class VirtualHost : public Host {
   std::uint64_t now_ = 0;
   std::uint64_t end_ = 10ull * 3600 * 1000;
   std::multimap<std::uint64_t, Event> script_;
-  std::optional<std::uint64_t> last_key_at_;  // the moment of the last key pressed
+  std::optional<std::uint64_t> last_key_at_;  // the moment of the last key taken from the script
+  TypingQueue typing_;                        // what is due, waiting for the keyboard
   std::multimap<std::uint64_t, std::function<void(const VirtualHost&)>> watches_;
   std::function<void(const VirtualHost&)> observer_;
   bool showing_graphics_ = false;

@@ -118,15 +118,14 @@ WebHost::WebHost() {
 void WebHost::show_text(const TextScreen& screen) {
   if (graphics_) full_repaint_ = true;
   graphics_ = false;
-  text_ = screen;
-  blinking_text_ = std::any_of(screen.cells.begin(), screen.cells.end(),
-                               [](const Cell& cell) { return (cell.attr & 0x80) != 0; });
+  text_.show(screen);
   js_show_text(screen_text(screen).c_str());
 }
 
 void WebHost::show_graphics(const Framebuffer& picture, const Palette& palette) {
   if (!graphics_) js_show_text(nullptr);
   graphics_ = true;
+  text_.hide();
   render_picture(picture, palette, pixels_);
   width_ = Framebuffer::width;
   height_ = Framebuffer::height;
@@ -149,15 +148,12 @@ bool WebHost::key_down(std::string_view key, std::string_view code, WebKeyModifi
   return true;
 }
 
-void WebHost::queue(Input input) {
-  if (pending_.size() < kMaxPending) pending_.push_back(std::move(input));
-}
-
 void WebHost::queue(WebKey key) {
+  if (pending_.size() >= kMaxPending) return;
   switch (key.kind) {
     case WebKey::Kind::browser: break;
-    case WebKey::Kind::bytes: queue(Input{Input::Kind::key, std::move(key.bytes)}); break;
-    case WebKey::Kind::ctrl_break: queue(Input{Input::Kind::ctrl_break, {}}); break;
+    case WebKey::Kind::bytes: pending_.press(std::move(key.bytes)); break;
+    case WebKey::Kind::ctrl_break: pending_.press_break(); break;
   }
 }
 
@@ -170,7 +166,7 @@ void WebHost::take_page_input() {
       case 1: queue(web_key(key.data(), code.data())); break;
       case 2: {
         std::string text = text_bytes(key.data());
-        if (!text.empty()) queue(Input{Input::Kind::text, std::move(text)});
+        if (!text.empty() && pending_.size() < kMaxPending) pending_.type(std::move(text));
         break;
       }
       case 3: restart_ = true; break;
@@ -179,29 +175,7 @@ void WebHost::take_page_input() {
   }
 }
 
-void WebHost::deliver(KeyboardInput& keyboard) {
-  while (!pending_.empty()) {
-    Input& input = pending_.front();
-    switch (input.kind) {
-      case Input::Kind::key: keyboard.press(input.bytes); break;
-      case Input::Kind::ctrl_break: keyboard.press_break(); break;
-      case Input::Kind::text: {
-        // Typed as a person types: a key whenever the keyboard has room for one.
-        std::size_t taken = 0;
-        while (taken < input.bytes.size() && !keyboard.full()) {
-          keyboard.press(std::string_view(&input.bytes[taken], 1));
-          ++taken;
-        }
-        input.bytes.erase(0, taken);
-        if (!input.bytes.empty()) return;
-        break;
-      }
-    }
-    pending_.pop_front();
-  }
-}
-
-void WebHost::paint(int x, int y, int w, int h) {
+void WebHost::paint_area(int x, int y, int w, int h) {
   rgba_.resize(pixels_.size());
   for (int row = y; row < y + h; ++row) {
     const std::size_t start = static_cast<std::size_t>(row * width_ + x);
@@ -211,33 +185,35 @@ void WebHost::paint(int x, int y, int w, int h) {
   js_paint(rgba_.data(), width_, height_, x, y, w, h);
 }
 
-void WebHost::repaint(std::uint64_t now) {
+void WebHost::pump(KeyboardInput& keyboard) {
+  take_page_input();
+  pending_.deliver(keyboard);
+}
+
+bool WebHost::paint(std::uint64_t now) {
   if (graphics_) {
-    if (picture_dirty_ || full_repaint_) paint(0, 0, width_, height_);
+    if (picture_dirty_ || full_repaint_) paint_area(0, 0, width_, height_);
     if (painted_cursor_.column != 0) js_cursor(0, 0, 0);
     painted_cursor_ = {};
     picture_dirty_ = false;
     full_repaint_ = false;
-    return;
+    return true;
   }
   // The canvas has no cursor: the page blinks it over the canvas (see `js_cursor`).
-  const BlinkPhase phase{false, blink_phase(now).text_on};
+  const BlinkPhase phase = text_.phase(now);
   if (full_repaint_) {
-    render_text_screen(text_, phase, pixels_);
+    render_text_screen(text_.screen(), phase, pixels_);
     width_ = kTextPixelWidth;
     height_ = kTextPixelHeight;
-    paint(0, 0, width_, height_);
+    paint_area(0, 0, width_, height_);
   } else {
     // Only the cells whose look changed, new content or blinking text whose phase turned,
     // painted as one rectangle around them.
     int left = kColumns + 1, right = 0, top = kRows + 1, bottom = 0;
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {
-        const Cell& cell = text_.at(column, row);
-        const bool differs = cell != painted_text_.at(column, row) ||
-                             ((cell.attr & 0x80) != 0 && phase.text_on != painted_phase_.text_on);
-        if (!differs) continue;
-        render_text_cell(text_, column, row, phase, pixels_);
+        if (!text_.cell_changed(column, row, phase)) continue;
+        render_text_cell(text_.screen(), column, row, phase, pixels_);
         left = std::min(left, column);
         right = std::max(right, column);
         top = std::min(top, row);
@@ -245,37 +221,30 @@ void WebHost::repaint(std::uint64_t now) {
       }
     }
     if (right > 0) {
-      paint((left - 1) * kCellPixelWidth, (top - 1) * kCellPixelHeight,
-            (right - left + 1) * kCellPixelWidth, (bottom - top + 1) * kCellPixelHeight);
+      paint_area((left - 1) * kCellPixelWidth, (top - 1) * kCellPixelHeight,
+                 (right - left + 1) * kCellPixelWidth, (bottom - top + 1) * kCellPixelHeight);
     }
   }
-  const int column = std::clamp(text_.cursor_column, 1, kColumns);
-  const int row = std::clamp(text_.cursor_row, 1, kRows);
-  const Cursor cursor{column, row, argb(kVgaPalette[text_.at(column, row).attr & 15]) & 0xFFFFFFu};
+  const TextScreen& text = text_.screen();
+  const int column = std::clamp(text.cursor_column, 1, kColumns);
+  const int row = std::clamp(text.cursor_row, 1, kRows);
+  const Cursor cursor{column, row, argb(kVgaPalette[text.at(column, row).attr & 15]) & 0xFFFFFFu};
   if (cursor != painted_cursor_) js_cursor(cursor.column, cursor.row, static_cast<int>(cursor.rgb));
   painted_cursor_ = cursor;
-  painted_text_ = text_;
-  painted_phase_ = phase;
+  text_.painted(phase);
   full_repaint_ = false;
+  return true;
 }
 
-void WebHost::sleep_until(std::uint64_t now, std::uint64_t until) {
-  std::uint64_t wake = until;
-  if (!graphics_ && blinking_text_) wake = std::min(wake, next_blink_change(now));
+std::optional<std::uint64_t> WebHost::next_wake(std::uint64_t now) { return text_.next_wake(now); }
+
+void WebHost::sleep_until(std::uint64_t now, std::uint64_t wake, bool) {
   js_sleep(static_cast<double>(std::clamp<std::uint64_t>(wake > now ? wake - now : 0, 1, 60000)));
 }
 
 void WebHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
                    KeyboardInput& keyboard) {
-  for (;;) {
-    take_page_input();
-    deliver(keyboard);
-    const std::uint64_t now = now_ms();
-    repaint(now);
-    if ((until_input && keyboard.has_input()) || keyboard.quit_requested()) return;
-    if (deadline_ms && now >= *deadline_ms) return;
-    sleep_until(now, deadline_ms.value_or(now + 60000));
-  }
+  wait_loop(*this, deadline_ms, until_input, keyboard);
 }
 
 void WebHost::wait_for_restart(int code) {
@@ -286,8 +255,8 @@ void WebHost::wait_for_restart(int code) {
     pending_.clear();
     if (restart_) break;
     const std::uint64_t now = now_ms();
-    repaint(now);
-    sleep_until(now, now + 60000);
+    paint(now);
+    sleep_until(now, next_wake(now).value_or(now + kLongestSleepMs), false);
   }
   restart_ = false;
   js_program_started();

@@ -11,18 +11,19 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "hosts/kit/vga_blink.h"
+#include "hosts/kit/text_mirror.h"
+#include "hosts/kit/typing_queue.h"
+#include "hosts/kit/wait_loop.h"
 #include "hosts/web/web_keys.h"
 #include "platform/host.h"
 
 namespace glk {
 
-class WebHost : public Host {
+class WebHost : public Host, private WaitAnswers {
  public:
   WebHost();
 
@@ -52,36 +53,30 @@ class WebHost : public Host {
   static constexpr std::size_t kMaxText = 1024;
 
  private:
-  struct Input {
-    enum class Kind { key, ctrl_break, text } kind;
-    std::string bytes;  // of a key, or code page 866 text to be typed key by key
-  };
-  void queue(Input input);
   void queue(WebKey key);
   // Takes what the page sent (its keys, its text field, "Start again").
   void take_page_input();
-  // Hands the keyboard what was pressed since the last wait, in order: keys as they came
-  // (the keyboard drops what finds it full), text as fast as the keyboard takes it, and
-  // what follows a text only once all of it is typed.
-  void deliver(KeyboardInput& keyboard);
-  // Brings the canvas up to date: everything after a change of mode, otherwise only the
-  // text cells whose look changed; and the page's cursor.
-  void repaint(std::uint64_t now);
-  // Sleeps until `until` on `now_ms`'s clock, or until the next blink of the text screen's
-  // blinking characters, or until input arrives.
-  void sleep_until(std::uint64_t now, std::uint64_t until);
-  void paint(int x, int y, int w, int h);
 
-  std::deque<Input> pending_;
+  // The wait's answers (hosts/kit/wait_loop.h). `pump` hands the keyboard what was
+  // pressed since the last wait, in order: keys as they came (the keyboard drops what
+  // finds it full), text as fast as the keyboard takes it, and what follows a text only
+  // once all of it is typed. `paint` brings the canvas up to date: everything after a
+  // change of mode, otherwise only the text cells whose look changed; and the page's
+  // cursor. `sleep_until` hands control back to the browser until then or a key.
+  void pump(KeyboardInput& keyboard) override;
+  bool paint(std::uint64_t now) override;
+  std::optional<std::uint64_t> next_wake(std::uint64_t now) override;
+  void sleep_until(std::uint64_t now, std::uint64_t wake, bool for_deadline) override;
+  // Shows the part (x, y, w, h) of `pixels_` on the canvas.
+  void paint_area(int x, int y, int w, int h);
+
+  TypingQueue pending_;
   bool restart_ = false;
 
   bool graphics_ = false;
   bool picture_dirty_ = false;
   bool full_repaint_ = true;
-  TextScreen text_;             // what the program shows
-  bool blinking_text_ = false;  // whether any of its cells blinks
-  TextScreen painted_text_;     // what the canvas shows
-  BlinkPhase painted_phase_;
+  TextMirror text_{TextMirror::Cursor::elsewhere};  // the page blinks the cursor
   struct Cursor {
     int column = 0, row = 0;  // 0: none, while graphics are shown
     std::uint32_t rgb = 0;

@@ -3,9 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cstdio>
-
 #include "app/program.h"
+#include "hosts/kit/run_end.h"
 #include "hosts/web/web_host.h"
 
 namespace {
@@ -40,7 +39,7 @@ int main() {
     const glk::ProgramEnd end = glk::run_program(host);
     // The line the program ended on (graphics could not be opened) stays on the page's
     // screen; the console gets it too.
-    if (!end.message.empty()) std::fprintf(stderr, "glimmerletterkite: %s\n", end.message.c_str());
+    glk::report_run_end(end.message);
     host.wait_for_restart(end.exit_code);
   }
 }

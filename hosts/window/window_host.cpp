@@ -3,19 +3,14 @@
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <thread>
 
 #include "hosts/kit/pc_keys.h"
 #include "hosts/kit/picture_render.h"
-#include "hosts/kit/pictures_folder.h"
-#include "hosts/kit/screenshot.h"
 #include "hosts/kit/wall_clock.h"
 #include "hosts/window/sdl_keys.h"
 #include "hosts/window/window_main.h"
@@ -24,18 +19,10 @@
 namespace glk {
 namespace {
 
-// How long after a tone or beep ends the speaker is looked at again: its sound fades out
-// within a few milliseconds.
-constexpr std::uint64_t kFadeCheckMs = 20;
 // The most pixels a painted window may have (an 8K display has a quarter of this).
 constexpr long long kMaxPaintedPixels = 8192LL * 8192;
 // How long the title confirms a screenshot or a recording.
 constexpr std::uint64_t kTitleMessageMs = 2000;
-
-void audio_callback(void* user, Uint8* stream, int length) {
-  static_cast<ToneGenerator*>(user)->fill(reinterpret_cast<float*>(stream),
-                                          static_cast<std::size_t>(length) / sizeof(float));
-}
 
 // SDL wakes its own event wait by sending an event to the program's window over a second
 // display connection. When the window is closed during such a wait, that event can reach
@@ -47,29 +34,6 @@ XErrorHandler g_previous_x_error_handler = nullptr;
 int on_x_error(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
   return g_previous_x_error_handler != nullptr ? g_previous_x_error_handler(display, error) : 0;
-}
-
-// The ALSA library prints its own complaints on stderr when it finds no sound card; the
-// program runs silently without one, so they would only look like a crash. SDL loads the
-// same library, so setting its handler here quiets SDL's use of it too.
-extern "C" void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
-
-void quiet_alsa_messages() {
-  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (alsa == nullptr) return;
-  using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
-  using SetHandler = int (*)(ErrorHandler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
-    set(ignore_alsa_message);
-  }
-  // Kept loaded: the handler lives in the library's own state.
-}
-
-// Sound drivers that play through a real device. SDL's stand-ins ("disk" writes a file,
-// "dummy" plays nothing) are used only when asked for by name, and sndio, rare on Linux,
-// prints its own complaints when there is no device.
-bool usable_sound_driver(const std::string& name) {
-  return name == "pipewire" || name == "pulseaudio" || name == "alsa" || name == "jack";
 }
 
 // Where the picture goes in a window of `w` x `h`: the largest 4:3 rectangle, centred.
@@ -103,7 +67,7 @@ std::uint64_t steady_us() {
 
 }  // namespace
 
-std::unique_ptr<WindowHost> WindowHost::open(const DesktopOptions& options, std::string& error) {
+std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::string& error) {
   if (!display_available()) {
     error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
@@ -134,9 +98,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const DesktopOptions& options, std:
     if (attempt == 5) return nullptr;
     SDL_Delay(100);
   }
-  std::unique_ptr<WindowHost> host(new WindowHost());
-  host->graphics_available_ = options.graphics;
-  host->sound_wanted_ = options.sound;
+  std::unique_ptr<WindowHost> host(new WindowHost(options));
   auto [width, height] = default_window_size();
   if (options.window_width > 0) {
     width = options.window_width;
@@ -167,84 +129,28 @@ std::unique_ptr<WindowHost> WindowHost::open(const DesktopOptions& options, std:
 
 WindowHost::~WindowHost() {
   // A recording still running when the program ends keeps what was shown up to now.
-  if (recording_) recording_->finish(now_ms());
-  if (audio_device_ != 0) {
-    if (speaker_resting_) SDL_UnlockAudioDevice(audio_device_);
-    SDL_CloseAudioDevice(audio_device_);
-    SDL_AudioQuit();
-  }
+  captures_.finish(now_ms());
+  sound_.close();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
 
-void WindowHost::open_sound() {
-  sound_tried_ = true;
-  quiet_alsa_messages();
-  // Without a device the program runs silently.
-  const char* wanted = std::getenv("SDL_AUDIODRIVER");
-  for (int i = 0; i < SDL_GetNumAudioDrivers() && audio_device_ == 0; ++i) {
-    const std::string name = SDL_GetAudioDriver(i);
-    if (wanted != nullptr ? name != wanted : !usable_sound_driver(name)) continue;
-    if (SDL_AudioInit(name.c_str()) != 0) continue;
-    SDL_AudioSpec want{};
-    want.freq = 48000;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 256;  // about 5 ms, so tones start and stop promptly
-    want.callback = audio_callback;
-    want.userdata = &speaker_;
-    SDL_AudioSpec have{};
-    audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (audio_device_ != 0) {
-      speaker_.set_sample_rate(have.freq);
-      SDL_PauseAudioDevice(audio_device_, 0);
-      speaker_check_at_ = now_ms();  // rests at once unless a sound is already asked for
-    } else {
-      SDL_AudioQuit();
-    }
-  }
-}
-
-// THREADING: SDL's audio thread takes the device lock before every buffer, so while the
-// program's thread holds it the audio thread sleeps: a silent speaker costs no wake-ups.
-// The sound has faded out to nothing before the lock is taken, and every tone starts from
-// silence with its ramp, so resting and waking make no click; a tone starts within the next
-// buffer after the lock is let go.
-void WindowHost::wake_speaker() {
-  speaker_check_at_ = 0;
-  if (audio_device_ == 0 || !speaker_resting_) return;
-  SDL_UnlockAudioDevice(audio_device_);
-  speaker_resting_ = false;
-}
-
-void WindowHost::rest_speaker_if_silent(std::uint64_t now) {
-  if (audio_device_ == 0 || speaker_resting_ || speaker_check_at_ == 0 || now < speaker_check_at_) {
-    return;
-  }
-  if (!speaker_.silent()) {
-    speaker_check_at_ = now + kFadeCheckMs;
-    return;
-  }
-  SDL_LockAudioDevice(audio_device_);
-  speaker_resting_ = true;
-  speaker_check_at_ = 0;
-}
-
 void WindowHost::show_text(const TextScreen& screen) {
   if (graphics_) full_repaint_ = true;
-  text_ = screen;
+  text_.show(screen);
   graphics_ = false;
 }
 
 void WindowHost::show_graphics(const Framebuffer& picture, const Palette& palette) {
   graphics_ = true;
+  text_.hide();
   render_picture(picture, palette, pixels_);
   pixels_width_ = Framebuffer::width;
   pixels_height_ = Framebuffer::height;
   full_repaint_ = true;
 }
 
-PixelRect WindowHost::paint(SDL_Surface* surface, PixelRect source) {
+PixelRect WindowHost::paint_scaled(SDL_Surface* surface, PixelRect source) {
   const SDL_Rect place = picture_place(surface->w, surface->h);
   if (place.w <= 0 || place.h <= 0) return {};
   scaler_.resize(pixels_width_, pixels_height_, place.w, place.h);
@@ -279,7 +185,7 @@ void WindowHost::repaint() {
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const BlinkPhase phase = blink_phase(now_ms());
+  const BlinkPhase phase = text_.phase(now_ms());
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   std::vector<SDL_Rect> changed;
   const bool whole = graphics_ || full_repaint_;
@@ -289,27 +195,20 @@ void WindowHost::repaint() {
     for (int row = 1; row <= kRows; ++row) {
       int first = 0, last = 0;
       for (int column = 1; column <= kColumns; ++column) {
-        const Cell& now = text_.at(column, row);
-        const bool cursor_here = text_.cursor_column == column && text_.cursor_row == row;
-        const bool cursor_was =
-            painted_text_.cursor_column == column && painted_text_.cursor_row == row;
-        const bool differs = now != painted_text_.at(column, row) || cursor_here != cursor_was ||
-                             (cursor_here && phase.cursor_on != painted_phase_.cursor_on) ||
-                             ((now.attr & 0x80) != 0 && phase.text_on != painted_phase_.text_on);
-        if (!differs) continue;
-        render_text_cell(text_, column, row, phase, pixels_);
+        if (!text_.cell_changed(column, row, phase)) continue;
+        render_text_cell(text_.screen(), column, row, phase, pixels_);
         if (first == 0) first = column;
         last = column;
       }
       if (first == 0) continue;
       const PixelRect painted =
-          paint(surface, {(first - 1) * kCellPixelWidth, (row - 1) * kCellPixelHeight,
-                          (last - first + 1) * kCellPixelWidth, kCellPixelHeight});
+          paint_scaled(surface, {(first - 1) * kCellPixelWidth, (row - 1) * kCellPixelHeight,
+                                 (last - first + 1) * kCellPixelWidth, kCellPixelHeight});
       if (painted.w > 0) changed.push_back(SDL_Rect{painted.x, painted.y, painted.w, painted.h});
     }
   } else {
     if (!graphics_) {
-      render_text_screen(text_, phase, pixels_);
+      render_text_screen(text_.screen(), phase, pixels_);
       pixels_width_ = kTextPixelWidth;
       pixels_height_ = kTextPixelHeight;
     }
@@ -323,7 +222,7 @@ void WindowHost::repaint() {
     for (const SDL_Rect& bar : bars) {
       if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
     }
-    paint(surface, {0, 0, pixels_width_, pixels_height_});
+    paint_scaled(surface, {0, 0, pixels_width_, pixels_height_});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
@@ -331,14 +230,10 @@ void WindowHost::repaint() {
   } else if (!changed.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
   }
-  painted_text_ = text_;
-  painted_phase_ = phase;
+  text_.painted(phase);
   full_repaint_ = false;
   painted_once_ = true;
-  if (recording_ && !recording_->frame(now_ms(), pixels_, pixels_width_, pixels_height_)) {
-    say_in_title(recording_->error());
-    recording_.reset();
-  }
+  if (auto failed = captures_.frame(now_ms(), shown())) say_in_title(*failed);
 }
 
 // Titles stay ASCII: SDL hands X a title through the C library's locale, in which other
@@ -346,52 +241,6 @@ void WindowHost::repaint() {
 void WindowHost::say_in_title(const std::string& what) {
   SDL_SetWindowTitle(window_, ("Glimmerletterkite: " + what).c_str());
   title_reset_at_ = now_ms() + kTitleMessageMs;
-}
-
-void WindowHost::take_screenshot() {
-  if (pixels_.empty()) return;
-  const std::string folder =
-      capture_folder(pictures_folder(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME")));
-  const std::string path =
-      folder.empty() ? std::string() : capture_file_name(folder, std::time(nullptr), ".png");
-  if (!path.empty() && write_screenshot(path, pixels_, pixels_width_, pixels_height_)) {
-    say_in_title("screenshot saved: " + std::filesystem::path(path).filename().string());
-  } else {
-    say_in_title("cannot save a screenshot in " +
-                 (folder.empty() ? "the pictures folder" : folder));
-  }
-}
-
-void WindowHost::toggle_recording() {
-  if (recording_) {
-    const bool saved = recording_->finish(now_ms());
-    say_in_title(saved ? "recording saved: " + recording_name_ : recording_->error());
-    recording_.reset();
-    return;
-  }
-  const std::string folder =
-      capture_folder(pictures_folder(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME")));
-  if (folder.empty()) {
-    say_in_title("cannot record in the pictures folder");
-    return;
-  }
-  const std::string path = capture_file_name(folder, std::time(nullptr), ".gif");
-  recording_ = std::make_unique<GifRecorder>(path);
-  if (!recording_->ok()) {
-    say_in_title(recording_->error());
-    recording_.reset();
-    return;
-  }
-  recording_name_ = std::filesystem::path(path).filename().string();
-  say_in_title("recording...");
-  // The first frame is what is on the screen now.
-  if (!pixels_.empty()) recording_->frame(now_ms(), pixels_, pixels_width_, pixels_height_);
-}
-
-bool WindowHost::text_needs_paint(std::uint64_t now) const {
-  if (graphics_) return false;
-  return text_.cells != painted_text_.cells || text_.cursor_column != painted_text_.cursor_column ||
-         text_.cursor_row != painted_text_.cursor_row || blink_phase(now) != painted_phase_;
 }
 
 std::uint64_t WindowHost::now_ms() { return steady_us() / 1000; }
@@ -424,8 +273,12 @@ void WindowHost::handle(const SDL_Event& event, KeyboardInput& keyboard) {
           full_repaint_ = true;
           return;
         }
-        case WindowKey::screenshot: take_screenshot(); return;
-        case WindowKey::recording: toggle_recording(); return;
+        case WindowKey::screenshot:
+          if (auto line = captures_.screenshot(shown())) say_in_title(*line);
+          return;
+        case WindowKey::recording:
+          say_in_title(captures_.toggle_recording(now_ms(), shown()));
+          return;
         case WindowKey::none: break;
       }
       keyboard.press(key_bytes(key, mod));
@@ -444,44 +297,58 @@ void WindowHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input
   // A look for keys between two pauses only gathers events: the repaint waits for the
   // next pause, which comes at once, so the frame is not made longer by it.
   if (deadline_ms && !until_input && *deadline_ms <= now_ms() && painted_once_) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) handle(event, keyboard);
+    pump(keyboard);
     return;
   }
-  for (;;) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) handle(event, keyboard);
-    const std::uint64_t now = now_ms();
-    if (full_repaint_ || text_needs_paint(now)) repaint();
-    // Looking for a sound device can take a while when there is none: only once the first
-    // picture is on the screen.
-    if (sound_wanted_ && !sound_tried_ && painted_once_) open_sound();
-    rest_speaker_if_silent(now_ms());
-    if (title_reset_at_ != 0 && now_ms() >= title_reset_at_) {
-      SDL_SetWindowTitle(window_, "Glimmerletterkite");
-      title_reset_at_ = 0;
-    }
-    if ((until_input && keyboard.has_input()) || keyboard.quit_requested()) return;
-    const std::uint64_t now_us = steady_us();
-    if (deadline_ms && now_us >= *deadline_ms * 1000) return;
-    // Sleep on the event queue until the deadline, the next blink of the text screen or
-    // the speaker's fade-out. Linux lets a sleep of t run late by up to t / 1000, so a long
-    // sleep stops short of the deadline and the last millisecond is slept exactly.
-    std::uint64_t wake_us = deadline_ms ? *deadline_ms * 1000 : now_us + 60'000'000;
-    if (!graphics_) wake_us = std::min(wake_us, next_blink_change(now_us / 1000) * 1000);
-    if (speaker_check_at_ != 0) wake_us = std::min(wake_us, speaker_check_at_ * 1000);
-    if (title_reset_at_ != 0) wake_us = std::min(wake_us, title_reset_at_ * 1000);
-    const std::uint64_t left_us = wake_us > now_us ? wake_us - now_us : 0;
-    const bool for_deadline = deadline_ms && wake_us == *deadline_ms * 1000;
-    if (for_deadline && left_us < 1500) {
-      std::this_thread::sleep_for(std::chrono::microseconds(left_us));
-      continue;
-    }
-    const std::uint64_t sleep_ms =
-        for_deadline ? (left_us - left_us / 1000) / 1000 - 1 : (left_us + 999) / 1000;
-    const int timeout = static_cast<int>(std::clamp<std::uint64_t>(sleep_ms, 1, 60'000));
-    if (SDL_WaitEventTimeout(&event, timeout) != 0) handle(event, keyboard);
+  wait_loop(*this, deadline_ms, until_input, keyboard);
+}
+
+void WindowHost::pump(KeyboardInput& keyboard) {
+  if (woken_by_) handle(*woken_by_, keyboard);
+  woken_by_.reset();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(event, keyboard);
+}
+
+bool WindowHost::paint(std::uint64_t now) {
+  if (full_repaint_ || text_.needs_paint(now)) repaint();
+  // Looking for a sound device can take a while when there is none: only once the first
+  // picture is on the screen.
+  if (painted_once_) sound_.open_once(now_ms());
+  sound_.rest_if_silent(now_ms());
+  if (title_reset_at_ != 0 && now_ms() >= title_reset_at_) {
+    SDL_SetWindowTitle(window_, "Glimmerletterkite");
+    title_reset_at_ = 0;
   }
+  return true;
+}
+
+std::optional<std::uint64_t> WindowHost::next_wake(std::uint64_t now) {
+  // The next blink of the text screen, the speaker's fade-out, the title's reset.
+  std::optional<std::uint64_t> wake = text_.next_wake(now);
+  for (const std::optional<std::uint64_t> also :
+       {sound_.next_check(),
+        title_reset_at_ != 0 ? std::optional<std::uint64_t>(title_reset_at_) : std::nullopt}) {
+    if (also) wake = std::min(wake.value_or(*also), *also);
+  }
+  return wake;
+}
+
+void WindowHost::sleep_until(std::uint64_t, std::uint64_t wake, bool for_deadline) {
+  // Sleeps on the event queue. Linux lets a sleep of t run late by up to t / 1000, so a
+  // long sleep for the deadline stops short of it and the last millisecond is slept exactly.
+  const std::uint64_t now_us = steady_us();
+  const std::uint64_t wake_us = wake * 1000;
+  const std::uint64_t left_us = wake_us > now_us ? wake_us - now_us : 0;
+  if (for_deadline && left_us < 1500) {
+    std::this_thread::sleep_for(std::chrono::microseconds(left_us));
+    return;
+  }
+  const std::uint64_t sleep_ms =
+      for_deadline ? (left_us - left_us / 1000) / 1000 - 1 : (left_us + 999) / 1000;
+  const int timeout = static_cast<int>(std::clamp<std::uint64_t>(sleep_ms, 1, 60'000));
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeout) != 0) woken_by_ = event;
 }
 
 void WindowHost::hold() {
@@ -489,22 +356,10 @@ void WindowHost::hold() {
   while (!keyboard.has_input()) wait(std::nullopt, true, keyboard);
 }
 
-void WindowHost::tone_on(unsigned hz) {
-  speaker_.set_tone(hz);
-  if (sound_wanted_ && !sound_tried_) open_sound();
-  wake_speaker();
-}
+void WindowHost::tone_on(unsigned hz) { sound_.tone_on(hz, now_ms()); }
 
-void WindowHost::tone_off() {
-  speaker_.set_tone(0);
-  if (audio_device_ != 0 && !speaker_resting_) speaker_check_at_ = now_ms() + kFadeCheckMs;
-}
+void WindowHost::tone_off() { sound_.tone_off(now_ms()); }
 
-void WindowHost::bell() {
-  speaker_.ring_bell(ToneGenerator::kBellMs);
-  if (sound_wanted_ && !sound_tried_) open_sound();
-  wake_speaker();
-  if (audio_device_ != 0) speaker_check_at_ = now_ms() + ToneGenerator::kBellMs + kFadeCheckMs;
-}
+void WindowHost::bell() { sound_.bell(now_ms()); }
 
 }  // namespace glk

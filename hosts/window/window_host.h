@@ -4,31 +4,34 @@
 // device, if there is one.
 #pragma once
 
+#include <SDL2/SDL_events.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "hosts/desktop/command_line.h"
-#include "hosts/kit/gif_recorder.h"
+#include "hosts/kit/host_options.h"
 #include "hosts/kit/sharp_scaler.h"
+#include "hosts/kit/text_mirror.h"
 #include "hosts/kit/text_screen_render.h"
-#include "hosts/kit/tone_generator.h"
+#include "hosts/kit/wait_loop.h"
+#include "hosts/window/window_captures.h"
+#include "hosts/window/window_sound.h"
 #include "platform/host.h"
 
 struct SDL_Window;
 struct SDL_Surface;
-union SDL_Event;
 
 namespace glk {
 
-class WindowHost : public Host {
+class WindowHost : public Host, private WaitAnswers {
  public:
   // Opens the window; on failure `open` gives nothing and `error` says why. The sound
   // device (when sound is wanted) is opened once the first picture is on the screen, so
   // looking for a device never holds up the start.
-  static std::unique_ptr<WindowHost> open(const DesktopOptions& options, std::string& error);
+  static std::unique_ptr<WindowHost> open(const HostOptions& options, std::string& error);
   ~WindowHost() override;
 
   void show_text(const TextScreen& screen) override;
@@ -50,50 +53,41 @@ class WindowHost : public Host {
   static constexpr int kMaxPaintedSide = 16384;
 
  private:
-  WindowHost() = default;
+  explicit WindowHost(const HostOptions& options)
+      : graphics_available_(options.graphics), sound_(options.sound) {}
+
+  // The wait's answers (hosts/kit/wait_loop.h).
+  void pump(KeyboardInput& keyboard) override;
+  bool paint(std::uint64_t now) override;
+  std::optional<std::uint64_t> next_wake(std::uint64_t now) override;
+  void sleep_until(std::uint64_t now, std::uint64_t wake, bool for_deadline) override;
+
   void handle(const SDL_Event& event, KeyboardInput& keyboard);
   // Brings the window up to date: everything after a change of mode or size, otherwise
   // only the text cells that changed (the cursor's blink is one cell).
   void repaint();
   // Scales the source rectangle of `pixels_` into the window surface; gives the window
   // pixels painted.
-  PixelRect paint(SDL_Surface* surface, PixelRect source);
-  bool text_needs_paint(std::uint64_t now) const;
+  PixelRect paint_scaled(SDL_Surface* surface, PixelRect source);
 
-  // Ctrl+F5 and Ctrl+F7: a screenshot, the start or end of a recording, each confirmed
-  // in the window's title for two seconds.
-  void take_screenshot();
-  void toggle_recording();
+  ShownPixels shown() const { return {pixels_, pixels_width_, pixels_height_}; }
+  // Says `what` in the window's title for two seconds.
   void say_in_title(const std::string& what);
-
-  void open_sound();
-  // The audio thread sleeps while the speaker is silent, and wakes for the next sound.
-  void wake_speaker();
-  void rest_speaker_if_silent(std::uint64_t now);
 
   SDL_Window* window_ = nullptr;
   bool graphics_available_ = true;
-
-  bool sound_wanted_ = true;
-  bool sound_tried_ = false;
-  std::uint32_t audio_device_ = 0;
-  bool speaker_resting_ = false;        // the audio thread is held asleep
-  std::uint64_t speaker_check_at_ = 0;  // when to see whether the speaker has gone quiet
-  ToneGenerator speaker_{48000};        // drained by SDL's audio thread
+  WindowSound sound_;
+  WindowCaptures captures_;
+  std::optional<SDL_Event> woken_by_;  // the event that ended the last sleep
 
   bool graphics_ = false;
-  TextScreen text_;                    // what the program shows
-  TextScreen painted_text_;            // what the window shows
-  BlinkPhase painted_phase_;           // the blink phase it was painted in
+  TextMirror text_{TextMirror::Cursor::in_cells};
   std::vector<std::uint32_t> pixels_;  // the picture at its own size, 0xAARRGGBB
   int pixels_width_ = 0, pixels_height_ = 0;
   SharpScaler scaler_;
   std::vector<std::uint32_t> staging_;  // for window surfaces of another pixel format
   bool full_repaint_ = true;
   bool painted_once_ = false;
-
-  std::unique_ptr<GifRecorder> recording_;
-  std::string recording_name_;
   std::uint64_t title_reset_at_ = 0;  // when the title says "Glimmerletterkite" again
 };
 

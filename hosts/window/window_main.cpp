@@ -1,8 +1,8 @@
 #include "hosts/window/window_main.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "hosts/kit/run_end.h"
 #include "hosts/window/window_host.h"
 
 namespace glk {
@@ -15,21 +15,16 @@ bool display_available() {
   return false;
 }
 
-int run_in_window(const DesktopOptions& options, const RunOptions& run) {
+int run_in_window(const HostOptions& options, const RunOptions& run) {
   std::string error;
   auto host = WindowHost::open(options, error);
   if (!host) {
-    std::fprintf(stderr, "glimmerletterkite: cannot open a window (no display?): %s\n",
-                 error.c_str());
+    say_on_stderr("cannot open a window (no display?): " + error);
     return 1;
   }
   const ProgramEnd end = run_program(*host, run);
-  if (!end.message.empty()) {
-    // The program ended on a failure line: say it where a terminal sees it too, and keep
-    // the window with the line until the user has read it.
-    std::fprintf(stderr, "glimmerletterkite: %s\n", end.message.c_str());
-    host->hold();
-  }
+  // A failure line the program ended on stays in the window until the user has read it.
+  if (report_run_end(end.message)) host->hold();
   host.reset();  // sound and window closed before the program ends
   return end.exit_code;
 }

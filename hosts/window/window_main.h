@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "hosts/desktop/command_line.h"
+#include "hosts/kit/host_options.h"
 
 namespace glk {
 
@@ -13,6 +13,6 @@ bool display_available();
 
 // Runs the program in a window and gives its exit code; when no window can be opened,
 // says why on stderr and gives 1.
-int run_in_window(const DesktopOptions& options, const RunOptions& run);
+int run_in_window(const HostOptions& options, const RunOptions& run);
 
 }  // namespace glk

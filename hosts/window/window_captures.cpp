@@ -1,0 +1,65 @@
+#include "hosts/window/window_captures.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "hosts/kit/pictures_folder.h"
+#include "hosts/kit/screenshot.h"
+
+namespace glk {
+namespace {
+
+std::string the_capture_folder() {
+  return capture_folder(pictures_folder(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME")));
+}
+
+}  // namespace
+
+std::optional<std::string> WindowCaptures::screenshot(const ShownPixels& shown) {
+  if (shown.pixels.empty()) return std::nullopt;
+  const std::string folder = the_capture_folder();
+  const std::string path =
+      folder.empty() ? std::string() : capture_file_name(folder, std::time(nullptr), ".png");
+  if (!path.empty() && write_screenshot(path, shown.pixels, shown.width, shown.height)) {
+    return "screenshot saved: " + std::filesystem::path(path).filename().string();
+  }
+  return "cannot save a screenshot in " + (folder.empty() ? "the pictures folder" : folder);
+}
+
+std::string WindowCaptures::toggle_recording(std::uint64_t now, const ShownPixels& shown) {
+  if (recording_) {
+    const bool saved = recording_->finish(now);
+    std::string line = saved ? "recording saved: " + recording_name_ : recording_->error();
+    recording_.reset();
+    return line;
+  }
+  const std::string folder = the_capture_folder();
+  if (folder.empty()) return "cannot record in the pictures folder";
+  const std::string path = capture_file_name(folder, std::time(nullptr), ".gif");
+  recording_ = std::make_unique<GifRecorder>(path);
+  if (!recording_->ok()) {
+    std::string line = recording_->error();
+    recording_.reset();
+    return line;
+  }
+  recording_name_ = std::filesystem::path(path).filename().string();
+  // The first frame is what is on the screen now.
+  if (!shown.pixels.empty()) recording_->frame(now, shown.pixels, shown.width, shown.height);
+  return "recording...";
+}
+
+std::optional<std::string> WindowCaptures::frame(std::uint64_t now, const ShownPixels& shown) {
+  if (!recording_ || recording_->frame(now, shown.pixels, shown.width, shown.height)) {
+    return std::nullopt;
+  }
+  std::string line = recording_->error();
+  recording_.reset();
+  return line;
+}
+
+void WindowCaptures::finish(std::uint64_t now) {
+  if (recording_) recording_->finish(now);
+}
+
+}  // namespace glk

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "hosts/kit/text_mirror.h"
+
+namespace glk {
+namespace {
+
+// The first moment at which the blink phase is `phase`, from `from` on.
+std::uint64_t when(BlinkPhase phase, std::uint64_t from = 0) {
+  std::uint64_t t = from;
+  while (blink_phase(t) != phase) t = next_blink_change(t);
+  return t;
+}
+
+TEST(TextMirror, PaintsWhatChangedAndNothingElse) {
+  TextMirror mirror(TextMirror::Cursor::elsewhere);
+  TextScreen screen;
+  mirror.show(screen);
+  EXPECT_FALSE(mirror.needs_paint(0));  // a blank screen over a blank screen
+  screen.at(5, 3).ch = 'x';
+  mirror.show(screen);
+  EXPECT_TRUE(mirror.needs_paint(0));
+  const BlinkPhase phase = mirror.phase(0);
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      EXPECT_EQ(mirror.cell_changed(column, row, phase), column == 5 && row == 3);
+    }
+  }
+  mirror.painted(phase);
+  EXPECT_FALSE(mirror.needs_paint(0));
+  // A cursor that moved: the screen needs painting, though no cell changed.
+  screen.cursor_column = 9;
+  mirror.show(screen);
+  EXPECT_TRUE(mirror.needs_paint(0));
+  EXPECT_FALSE(mirror.cell_changed(9, 1, phase));
+  mirror.hide();
+  EXPECT_FALSE(mirror.needs_paint(0));
+  EXPECT_EQ(mirror.next_wake(0), std::nullopt);
+}
+
+TEST(TextMirror, BlinkingCellsAndTheCursorAsEachHostShowsThem) {
+  const std::uint64_t all_on = when({true, true});
+  const std::uint64_t cursor_off = when({false, true}, all_on);
+  const std::uint64_t text_off = when({false, false}, all_on);
+  struct Case {
+    TextMirror::Cursor cursor;
+    bool blinking_cell;
+    bool paint_when_cursor_turns, paint_when_text_turns, wakes;
+  };
+  const Case cases[] = {
+      {TextMirror::Cursor::in_cells, false, true, true, true},
+      {TextMirror::Cursor::in_cells, true, true, true, true},
+      {TextMirror::Cursor::elsewhere, false, false, false, false},
+      {TextMirror::Cursor::elsewhere, true, false, true, true},
+  };
+  for (const Case& c : cases) {
+    const bool in_cells = c.cursor == TextMirror::Cursor::in_cells;
+    SCOPED_TRACE(testing::Message()
+                 << "cursor in cells " << in_cells << ", blinking " << c.blinking_cell);
+    TextMirror mirror(c.cursor);
+    TextScreen screen;
+    screen.cursor_column = 4;
+    screen.cursor_row = 2;
+    if (c.blinking_cell) screen.at(10, 5).attr = Cell::kBlink | 13;
+    mirror.show(screen);
+    mirror.painted(mirror.phase(all_on));
+    EXPECT_EQ(mirror.needs_paint(cursor_off), c.paint_when_cursor_turns);
+    EXPECT_EQ(mirror.cell_changed(4, 2, mirror.phase(cursor_off)), in_cells);
+    EXPECT_EQ(mirror.needs_paint(text_off), c.paint_when_text_turns);
+    EXPECT_EQ(mirror.cell_changed(10, 5, mirror.phase(text_off)), c.blinking_cell);
+    EXPECT_FALSE(mirror.cell_changed(11, 5, mirror.phase(text_off)));
+    EXPECT_EQ(mirror.next_wake(all_on).has_value(), c.wakes);
+    if (c.wakes) {
+      EXPECT_EQ(*mirror.next_wake(all_on), next_blink_change(all_on));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glk
