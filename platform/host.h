@@ -3,11 +3,22 @@
 // runs it (a window, a terminal, a browser page, a virtual one for tests).
 //
 // A new host answers the nine calls of `Host`. What every host shares and may reuse (the
-// renderers of the text screen and the picture, the blink rates, the tone generator, the
-// mapping from typed text and PC keys to key bytes, the wall clock) is the host kit in
-// `hosts/kit/`. The PC's own rules stay below this line: the console keeps the 15-key
-// keyboard buffer, the key bytes' meaning and the text screen; the graphics library keeps
-// the picture. A host only shows, reports and sounds.
+// wait loop, the mirror of the painted text screen, the typing queue, the renderers of the
+// text screen and the picture, the blink rates, the tone generator, the mapping from typed
+// text and PC keys to key bytes, the wall clock) is the host kit in `hosts/kit/`; its
+// README says how to write a host. The PC's own rules stay below this line: the console
+// keeps the 15-key keyboard buffer, the key bytes' meaning and the text screen; the
+// graphics library keeps the picture. A host only shows, reports and sounds.
+//
+// THREADING: the program's one thread makes every call; every call but `wait` does its
+// work and returns without waiting for time or input. A host's own threads (an audio callback)
+// never call the program or the keyboard; what they share with the host's calls the host guards
+// itself.
+//
+// EXCEPTIONS: the program ends by throwing `ProgramExit` from its own code. A host may end
+// a run by throwing anything else out of `wait` (the virtual host's `ScriptEnded`); it
+// passes through `run_program` to whoever started the run, after the speaker is silenced.
+// No other call throws.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +77,9 @@ class Host {
   // deadline: no limit) or, when `until_input` is set, until the keyboard has input,
   // whichever comes first; a quit request always ends the wait. A deadline already past
   // only gathers what is there. May return early: callers check the clock themselves.
-  // While it blocks, a real host sleeps on its events and keeps what it shows up to date.
+  // While it blocks, a real host sleeps on its events and keeps what it shows up to date
+  // (`hosts/kit/wait_loop.h` does all of it). Input reaches `keyboard` only from within
+  // `wait`. The one call that may throw (see EXCEPTIONS above).
   virtual void wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
                     KeyboardInput& keyboard) = 0;
 

@@ -18,11 +18,11 @@ std::size_t utf8_length(char32_t ch) {
 
 }  // namespace
 
-int nearest_vga_colour(std::uint32_t rgb) {
+int nearest_colour(const Palette& palette, std::uint32_t rgb) {
   int best = 0;
   long best_distance = -1;
   for (int i = 0; i < 16; ++i) {
-    const Rgb& c = kVgaPalette[static_cast<std::size_t>(i)];
+    const Rgb& c = palette[static_cast<std::size_t>(i)];
     const long dr = static_cast<long>((rgb >> 16) & 0xFF) - c.r;
     const long dg = static_cast<long>((rgb >> 8) & 0xFF) - c.g;
     const long db = static_cast<long>(rgb & 0xFF) - c.b;
@@ -34,6 +34,8 @@ int nearest_vga_colour(std::uint32_t rgb) {
   }
   return best;
 }
+
+int nearest_vga_colour(std::uint32_t rgb) { return nearest_colour(kVgaPalette, rgb); }
 
 int ansi_colour(int vga) {
   // The VGA numbers blue as 1 and red as 4; ANSI the other way round (and so for cyan

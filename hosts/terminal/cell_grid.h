@@ -40,6 +40,9 @@ inline std::uint32_t packed_rgb(const Rgb& c) {
   return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
 }
 
+// The number (0-15) of the colour of `palette` nearest to `rgb` (0xRRGGBB), the first of
+// equally near ones.
+int nearest_colour(const Palette& palette, std::uint32_t rgb);
 // The VGA colour nearest to `rgb` (0-15).
 int nearest_vga_colour(std::uint32_t rgb);
 // The ANSI colour number (0-15: black, red, green, yellow, blue, magenta, cyan, white, then

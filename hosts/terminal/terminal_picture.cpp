@@ -13,19 +13,7 @@ namespace {
 // The colour of `palette` nearest to `rgb`: scaling the picture down to the cells blends
 // the colours at the edges of shapes, and a 16-colour picture looks best in its own.
 std::uint32_t nearest_in(const Palette& palette, std::uint32_t rgb) {
-  std::uint32_t best = 0;
-  long best_distance = -1;
-  for (const Rgb& c : palette) {
-    const long dr = static_cast<long>((rgb >> 16) & 0xFF) - c.r;
-    const long dg = static_cast<long>((rgb >> 8) & 0xFF) - c.g;
-    const long db = static_cast<long>(rgb & 0xFF) - c.b;
-    const long distance = dr * dr + dg * dg + db * db;
-    if (best_distance < 0 || distance < best_distance) {
-      best = packed_rgb(c);
-      best_distance = distance;
-    }
-  }
-  return best;
+  return packed_rgb(palette[static_cast<std::size_t>(nearest_colour(palette, rgb))]);
 }
 
 }  // namespace
