@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/activity.h"
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
 
@@ -33,6 +34,8 @@ class KeyboardInput {
   virtual void press(std::string_view key) = 0;
   // Ctrl-Break.
   virtual void press_break() = 0;
+  // The Pause key alone: the program is held until the next key, which is swallowed.
+  virtual void press_pause() = 0;
   // The user closed the program's window (or its terminal, or its page).
   virtual void request_quit() = 0;
   // Whether a key, a Ctrl-Break or a quit request waits to be taken.
@@ -69,6 +72,10 @@ class Host {
   // While it blocks, a real host sleeps on its events and keeps what it shows up to date.
   virtual void wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
                     KeyboardInput& keyboard) = 0;
+
+  // What the program is doing, for the host's own chrome (a title, a status line), in
+  // the program's language; never drawn into the screen. Does not block.
+  virtual void show_status(const Status& status) = 0;
 
   // The speaker: a square wave of `hz` until `tone_off`; `bell` is a short beep.
   virtual void tone_on(unsigned hz) = 0;

@@ -39,6 +39,7 @@ class TerminalHost : public Host {
   void tone_on(unsigned hz) override;
   void tone_off() override;
   void bell() override;
+  void show_status(const Status& status) override { status_ = status; }
 
   // Gives the terminal back. When the program ended by itself (not by a signal or a
   // closed terminal) its last text screen is written on the terminal's normal screen,
@@ -97,6 +98,7 @@ class TerminalHost : public Host {
   bool picture_changed_ = false;
   bool text_changed_ = true;
   std::string out_;  // written at the end of each pass of the wait
+  Status status_;    // what the program last announced
 };
 
 }  // namespace glk

@@ -20,6 +20,10 @@ void VirtualHost::add_break(std::uint64_t at_ms) {
   script_.emplace(at_ms, Event{Event::ctrl_break, {}});
 }
 
+void VirtualHost::add_pause(std::uint64_t at_ms) {
+  script_.emplace(at_ms, Event{Event::pause, {}});
+}
+
 void VirtualHost::add_close(std::uint64_t at_ms) {
   script_.emplace(at_ms, Event{Event::close, {}});
 }
@@ -80,6 +84,8 @@ void VirtualHost::deliver(KeyboardInput& keyboard) {
       last_key_at_ = at;
     } else if (e.kind == Event::ctrl_break) {
       keyboard.press_break();
+    } else if (e.kind == Event::pause) {
+      keyboard.press_pause();
     } else {
       keyboard.request_quit();
     }

@@ -41,6 +41,7 @@ class WindowHost : public Host {
   void tone_on(unsigned hz) override;
   void tone_off() override;
   void bell() override;
+  void show_status(const Status& status) override { status_ = status; }
 
   // Keeps showing what is shown, blinking included, until a key is pressed or the window
   // is closed: after the program has ended with a message the user must be able to read.
@@ -95,6 +96,7 @@ class WindowHost : public Host {
   std::unique_ptr<GifRecorder> recording_;
   std::string recording_name_;
   std::uint64_t title_reset_at_ = 0;  // when the title says "Glimmerletterkite" again
+  Status status_;                     // what the program last announced
 };
 
 }  // namespace glk
