@@ -4,6 +4,7 @@
 
 #include "app/cp.h"
 #include "app/menu.h"
+#include "app/settings.h"
 #include "demos/zoom_demos.h"
 #include "platform/console.h"
 
@@ -29,6 +30,7 @@ void help_screen() {
       cp("Переключение между языками: R-русский,E-английский."),
       cp("Скрытая опция в Help`e нажатие `Space`."),
   };
+  announce(Activity::help, settings().language);
   clear_screen();
   for (const std::string& line : page) write_line(line);
   if (read_key() == ' ') hidden_zoom_demo();

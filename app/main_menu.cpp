@@ -99,6 +99,7 @@ void main_menu() {
       goto_xy(19, line.row);
       write_line(by_language(line.russian, line.english));
     }
+    announce(Activity::menu, settings().language);
     do {
       delay_ms(1000);
       clock_line();

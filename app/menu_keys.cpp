@@ -74,6 +74,7 @@ void menu_dispatch() {
 void exit_confirmation() {
   static const std::string russian = cp("Выходите (Yes/No) ?");
   static const std::string english = "  Exit (Yes/No) ?";
+  announce(Activity::exit_question, settings().language);
   for (;;) {
     set_text_colour(10);
     clear_screen();
@@ -89,6 +90,7 @@ void exit_confirmation() {
 void error_input_screen() {
   static const std::string russian = cp("Ошибка ввода");
   static const std::string english = "Error input";
+  announce(Activity::error_screen, settings().language);
   clear_screen();
   goto_xy(33, 12);
   int colour = 0;

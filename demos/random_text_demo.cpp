@@ -9,6 +9,7 @@
 namespace glk {
 
 void random_text_demo() {
+  announce(Activity::random_text, settings().language);
   run_text_demo_screen([] {
     Settings& s = settings();
     s.text_x = static_cast<std::int16_t>(random_below(480));

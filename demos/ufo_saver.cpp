@@ -39,6 +39,7 @@ void draw_star(std::int16_t field_width, std::int16_t field_height) {
 }  // namespace
 
 void ufo_saver() {
+  announce(Activity::saucer, settings().language);
   if (!open_graphics_screen()) return;
   draw_saucer();
   const int left = kCentreX - 21, top = kCentreY - 14, right = kCentreX + 21, bottom = kCentreY + 9;

@@ -45,6 +45,7 @@ const std::array<ZoomStep, 11>& zoom_position_table() {
 }
 
 void zoom_demo() {
+  announce(Activity::zoom, settings().language);
   zoom_screen([](std::int16_t& i, std::int16_t& j) {
     Settings& s = settings();
     if (i <= 11) place_text(i);
@@ -66,6 +67,7 @@ void zoom_demo() {
 }
 
 void hidden_zoom_demo() {
+  announce(Activity::hidden_zoom, settings().language);
   zoom_screen([](std::int16_t& i, std::int16_t& j) {
     Settings& s = settings();
     if (i > 11) --j;

@@ -1,6 +1,7 @@
 // Opening and closing graphics mode, shared by every graphics screen.
 #include "display/graphics_screen.h"
 
+#include "app/settings.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 
@@ -13,6 +14,7 @@ GraphicsOpening open_graphics_screen() {
   const int result = graphresult();
   if (result == grOk) return {true, {}};
   GraphicsOpening failed{false, grapherrormsg(result)};
+  announce(Activity::graphics_failure, settings().language);
   write_line(failed.failure_line);
   return failed;
 }

@@ -10,6 +10,7 @@ namespace glk {
 
 void word_animation() {
   Settings& s = settings();
+  announce(Activity::word_animation, s.language);
   if (const GraphicsOpening opening = open_graphics_screen(); !opening) {
     end_program(0, opening.failure_line);
   }

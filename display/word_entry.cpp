@@ -11,6 +11,7 @@ namespace glk {
 void font_entry() {
   static const std::string russian = cp("Введите номер шрифта от 0 до 10: ");
   static const std::string english = "Input number font`s (0..10) : ";
+  announce(Activity::font_entry, settings().language);
   clear_screen();
   goto_xy(23, 12);
   write_text(by_language(russian, english));
@@ -30,6 +31,7 @@ void word_entry() {
   static const std::string english = "Input word for output: ";
   const std::string& prompt = by_language(russian, english);
   Text& word = settings().display_word;
+  announce(Activity::word_entry, settings().language);
   clear_screen();
   goto_xy(25, 12);
   write_text(prompt);

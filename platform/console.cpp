@@ -70,10 +70,42 @@ void Console::write_line(std::string_view bytes) {
   write_text("\r\n");
 }
 
-void Console::wait(std::optional<std::uint64_t> deadline_ms, bool until_input) {
+std::uint64_t Console::wait(std::optional<std::uint64_t> deadline_ms, bool until_input) {
   presenter_.present();
   host_.wait(deadline_ms, until_input, keyboard_);
   if (keyboard_.quit_requested()) end_program(0);
+  const std::uint64_t held = keyboard_.paused() ? hold() : 0;
+  keyboard_.take_pause_change();
+  return held;
+}
+
+std::uint64_t Console::hold() {
+  // The program stands still: a frame's pause goes on after the hold for as long as it
+  // had left when Pause was pressed. The speaker keeps sounding, as a PC's does.
+  const std::uint64_t since = keyboard_.paused_at_ms();
+  Status held = status_;
+  held.paused = true;
+  set_status(held);
+  while (keyboard_.paused()) {
+    keyboard_.take_pause_change();
+    host_.wait(std::nullopt, true, keyboard_);
+    if (keyboard_.quit_requested()) end_program(0);
+  }
+  held.paused = false;
+  set_status(held);
+  const std::uint64_t now = host_.now_ms();
+  return now > since ? now - since : 0;
+}
+
+void Console::set_status(const Status& status) {
+  if (status_shown_ && status == status_) return;
+  status_ = status;
+  status_shown_ = true;
+  host_.show_status(status_);
+}
+
+void Console::announce(Activity activity, std::int16_t language) {
+  set_status(Status{activity, language, false});
 }
 
 void Console::check_break() {
@@ -105,9 +137,9 @@ std::uint8_t Console::read_key() {
 }
 
 void Console::delay_ms(std::uint32_t ms) {
-  const std::uint64_t deadline = host_.now_ms() + ms;
+  std::uint64_t deadline = host_.now_ms() + ms;
   do {
-    wait(deadline, false);
+    deadline += wait(deadline, false);
   } while (host_.now_ms() < deadline);
 }
 
@@ -141,5 +173,8 @@ void tone_off() { active_console().tone_off(); }
 TimeOfDay time_of_day() { return active_console().time_of_day(); }
 std::uint16_t random_below(std::uint16_t n) { return active_console().random_below(n); }
 void reseed_from_clock() { active_console().reseed_from_clock(); }
+void announce(Activity activity, std::int16_t language) {
+  active_console().announce(activity, language);
+}
 
 }  // namespace glk

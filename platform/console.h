@@ -36,6 +36,9 @@ class Console {
   void tone_off();
   TimeOfDay time_of_day();
 
+  // Tells the host what the program is doing now, in `language`, for its chrome.
+  void announce(Activity activity, std::int16_t language);
+
   std::uint16_t random_below(std::uint16_t n) { return generator_.random_below(n); }
   void reseed_from_clock();
 
@@ -49,7 +52,11 @@ class Console {
   void put_byte(std::uint8_t byte);
   void next_row();
   // Hands the host what changed, then waits as `Host::wait` does and acts on a quit.
-  void wait(std::optional<std::uint64_t> deadline_ms, bool until_input);
+  // Returns how long a Pause held the program meanwhile, which a delay adds to its end.
+  std::uint64_t wait(std::optional<std::uint64_t> deadline_ms, bool until_input);
+  // Holds the program while the keyboard is paused; returns how long since the pause.
+  std::uint64_t hold();
+  void set_status(const Status& status);
   void check_break();
 
   Host& host_;
@@ -58,6 +65,8 @@ class Console {
   Keyboard keyboard_;
   std::uint8_t attr_ = 0x07;
   Generator generator_;
+  Status status_;
+  bool status_shown_ = false;
 };
 
 // The console of the running program (see `Machine`).
@@ -79,5 +88,6 @@ void tone_off();
 TimeOfDay time_of_day();
 std::uint16_t random_below(std::uint16_t n);
 void reseed_from_clock();
+void announce(Activity activity, std::int16_t language);
 
 }  // namespace glk

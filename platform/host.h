@@ -25,6 +25,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/activity.h"
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
 
@@ -44,11 +45,16 @@ class KeyboardInput {
   virtual void press(std::string_view key) = 0;
   // Ctrl-Break.
   virtual void press_break() = 0;
+  // The Pause key alone: the program is held until the next key, which is swallowed.
+  virtual void press_pause() = 0;
   // The user closed the program's window (or its terminal, or its page).
   virtual void request_quit() = 0;
   // Whether a key, a Ctrl-Break or a quit request waits to be taken.
   virtual bool has_input() const = 0;
   virtual bool quit_requested() const = 0;
+  // Whether a hold by Pause began or ended that the program has not seen yet. A wait ends
+  // for it, as for a quit, so that the program stands still at once.
+  virtual bool pause_changed() const = 0;
   // Whether the buffer holds all the keys it can.
   virtual bool full() const = 0;
 
@@ -82,6 +88,10 @@ class Host {
   // `wait`. The one call that may throw (see EXCEPTIONS above).
   virtual void wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
                     KeyboardInput& keyboard) = 0;
+
+  // What the program is doing, for the host's own chrome (a title, a status line), in
+  // the program's language; never drawn into the screen. Does not block.
+  virtual void show_status(const Status& status) = 0;
 
   // The speaker: a square wave of `hz` until `tone_off`; `bell` is a short beep.
   virtual void tone_on(unsigned hz) = 0;

@@ -4,6 +4,11 @@ namespace glk {
 
 void Keyboard::press(std::string_view key) {
   if (key.empty()) return;
+  if (paused_) {
+    paused_ = false;
+    pause_changed_ = true;
+    return;
+  }
   if (full()) {
     host_.bell();
     return;
@@ -14,7 +19,25 @@ void Keyboard::press(std::string_view key) {
   ++keys_;
 }
 
-bool Keyboard::has_input() const { return !bytes_.empty() || break_pressed_ || quit_requested_; }
+void Keyboard::press_break() {
+  break_pressed_ = true;
+  if (paused_) {
+    paused_ = false;
+    pause_changed_ = true;
+  }
+}
+
+void Keyboard::press_pause() {
+  if (paused_) return;
+  paused_ = true;
+  pause_changed_ = true;
+  paused_at_ms_ = host_.now_ms();
+}
+
+bool Keyboard::has_input() const {
+  // While held, waiting keys are no input: a wait for input sleeps until the hold ends.
+  return (!paused_ && !bytes_.empty()) || pause_changed_ || break_pressed_ || quit_requested_;
+}
 
 std::uint8_t Keyboard::take() {
   const Byte byte = bytes_.front();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <string_view>
+#include <utility>
 
 #include "platform/host.h"
 
@@ -20,7 +21,10 @@ class Keyboard final : public KeyboardInput {
   explicit Keyboard(Host& host) : host_(host) {}
 
   void press(std::string_view key) override;
-  void press_break() override { break_pressed_ = true; }
+  void press_break() override;
+  // As a PC's BIOS does: Pause holds the program until the next key, which it swallows;
+  // Ctrl-Break ends the hold too. A hold keeps every waiting key for afterwards.
+  void press_pause() override;
   void request_quit() override { quit_requested_ = true; }
   bool has_input() const override;
   bool full() const override { return keys_ >= kBufferKeys; }
@@ -34,6 +38,14 @@ class Keyboard final : public KeyboardInput {
   void clear_break() { break_pressed_ = false; }
   bool quit_requested() const override { return quit_requested_; }
 
+  bool pause_changed() const override { return pause_changed_; }
+  bool paused() const { return paused_; }
+  // When the hold began, on the host's clock.
+  std::uint64_t paused_at_ms() const { return paused_at_ms_; }
+  // Whether a hold began or ended since this was last called. Both are input, so that a
+  // wait for input wakes for them.
+  bool take_pause_change() { return std::exchange(pause_changed_, false); }
+
  private:
   struct Byte {
     std::uint8_t value;
@@ -44,6 +56,9 @@ class Keyboard final : public KeyboardInput {
   int keys_ = 0;  // key presses in `bytes_`
   bool break_pressed_ = false;
   bool quit_requested_ = false;
+  bool paused_ = false;
+  bool pause_changed_ = false;
+  std::uint64_t paused_at_ms_ = 0;
 };
 
 }  // namespace glk

@@ -21,6 +21,8 @@ class SmallKeyboard final : public KeyboardInput {
     keys.emplace_back(key);
   }
   void press_break() override { keys.emplace_back("BREAK"); }
+  void press_pause() override { keys.emplace_back("PAUSE"); }
+  bool pause_changed() const override { return false; }
   void request_quit() override { keys.emplace_back("QUIT"); }
   bool has_input() const override { return !keys.empty(); }
   bool quit_requested() const override { return false; }

@@ -14,12 +14,15 @@ class Recorder final : public KeyboardInput {
  public:
   void press(std::string_view key) override { keys += std::string(key); }
   void press_break() override {}
+  void press_pause() override { paused = true; }
+  bool pause_changed() const override { return paused; }
   void request_quit() override { quit = true; }
   bool has_input() const override { return !keys.empty() || quit; }
   bool quit_requested() const override { return quit; }
   bool full() const override { return false; }
   std::string keys;
   bool quit = false;
+  bool paused = false;
 };
 
 // A host on a clock of its own: events at set moments, a wake-up every `every` ms, and a
@@ -31,6 +34,8 @@ class FakeHost final : public WaitAnswers {
     while (!keys.empty() && keys.begin()->first <= clock) {
       if (keys.begin()->second == "quit") {
         keyboard.request_quit();
+      } else if (keys.begin()->second == "pause") {
+        keyboard.press_pause();
       } else {
         keyboard.press(keys.begin()->second);
       }
@@ -91,6 +96,7 @@ TEST(WaitLoop, WhatEndsTheWait) {
       {"not a key when only time is", 100, false, {{40, "a"}}, 100, "a"},
       {"a key, without a deadline", std::nullopt, true, {{70000, "b"}}, 70000, "b"},
       {"a quit, even when input is not awaited", 100, false, {{20, "quit"}}, 20, ""},
+      {"a pause, even when input is not awaited", 100, false, {{30, "pause"}}, 30, ""},
       {"a deadline already past: only what is there", 0, true, {{0, "c"}, {5, "d"}}, 0, "c"},
   };
   for (const Case& c : cases) {

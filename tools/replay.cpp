@@ -39,7 +39,8 @@ constexpr char kUsage[] =
     "Runs the program on a virtual machine (a virtual clock, keys from a script) and shows\n"
     "its screen at virtual times MS (milliseconds from the start, at most 1000000000000).\n"
     "  --keys MS:KEYS       press KEYS at MS: characters as typed (UTF-8), {N} for the byte\n"
-    "                       N (0-255), {break} for Ctrl-Break, {close} for closing the window\n"
+    "                       N (0-255), {break} for Ctrl-Break, {pause} for the Pause key,\n"
+    "                       {close} for closing the window\n"
     "  --text MS            print the text screen at MS\n"
     "  --png MS:FILE        write what is shown at MS as a PNG file\n"
     "  --gif FROM-TO:FILE   write what is shown from FROM to TO as an animated GIF\n"
@@ -121,10 +122,12 @@ void add_keys(glk::VirtualHost& host, std::uint64_t at, const std::string& keys)
         host.add_break(at);
       } else if (name == "close") {
         host.add_close(at);
+      } else if (name == "pause") {
+        host.add_pause(at);
       } else if (const auto v = parse_number(name, 255)) {
         host.add_key(at, static_cast<std::uint8_t>(*v));
       } else {
-        usage("not a key byte: {" + name + "} (a number from 0 to 255, break or close)");
+        usage("not a key byte: {" + name + "} (a number from 0 to 255, break, pause or close)");
       }
       pos = close + 1;
       continue;

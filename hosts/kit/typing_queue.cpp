@@ -12,6 +12,8 @@ void TypingQueue::type(std::string keys) {
 
 void TypingQueue::press_break() { waiting_.push_back({Input::Kind::ctrl_break, {}}); }
 
+void TypingQueue::press_pause() { waiting_.push_back({Input::Kind::pause, {}}); }
+
 void TypingQueue::request_quit() { waiting_.push_back({Input::Kind::quit, {}}); }
 
 void TypingQueue::deliver(KeyboardInput& keyboard) {
@@ -20,6 +22,7 @@ void TypingQueue::deliver(KeyboardInput& keyboard) {
     switch (input.kind) {
       case Input::Kind::key: keyboard.press(input.bytes); break;
       case Input::Kind::ctrl_break: keyboard.press_break(); break;
+      case Input::Kind::pause: keyboard.press_pause(); break;
       case Input::Kind::quit: keyboard.request_quit(); break;
       case Input::Kind::typed: {
         std::size_t taken = 0;

@@ -20,6 +20,7 @@ class TypingQueue {
   // and the byte after it are one extended key.
   void type(std::string keys);
   void press_break();
+  void press_pause();
   void request_quit();
 
   // Hands `keyboard` what it can take now, in order.
@@ -32,7 +33,7 @@ class TypingQueue {
 
  private:
   struct Input {
-    enum class Kind { key, typed, ctrl_break, quit } kind;
+    enum class Kind { key, typed, ctrl_break, pause, quit } kind;
     std::string bytes;  // of a key, or the keys still to be typed
   };
   std::deque<Input> waiting_;

@@ -41,6 +41,7 @@ class TerminalHost : public Host, private WaitAnswers {
   void tone_on(unsigned hz) override;
   void tone_off() override;
   void bell() override;
+  void show_status(const Status& status) override { status_ = status; }
 
   // Gives the terminal back. When the program ended by itself (not by a signal or a
   // closed terminal) its last text screen is written on the terminal's normal screen,
@@ -104,6 +105,7 @@ class TerminalHost : public Host, private WaitAnswers {
   CellArea shown_area_;
   bool picture_changed_ = false;
   std::string out_;  // written at the end of each pass of the wait
+  Status status_;    // what the program last announced
 };
 
 }  // namespace glk

@@ -20,6 +20,10 @@ void VirtualHost::add_break(std::uint64_t at_ms) {
   script_.emplace(at_ms, Event{Event::ctrl_break, {}});
 }
 
+void VirtualHost::add_pause(std::uint64_t at_ms) {
+  script_.emplace(at_ms, Event{Event::pause, {}});
+}
+
 void VirtualHost::add_close(std::uint64_t at_ms) {
   script_.emplace(at_ms, Event{Event::close, {}});
 }
@@ -84,6 +88,8 @@ void VirtualHost::deliver(KeyboardInput& keyboard) {
       last_key_at_ = at;
     } else if (e.kind == Event::ctrl_break) {
       typing_.press_break();
+    } else if (e.kind == Event::pause) {
+      typing_.press_pause();
     } else {
       typing_.request_quit();
     }
@@ -95,7 +101,10 @@ void VirtualHost::deliver(KeyboardInput& keyboard) {
 void VirtualHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
                        KeyboardInput& keyboard) {
   deliver(keyboard);
-  if ((until_input && keyboard.has_input()) || keyboard.quit_requested()) return;
+  if ((until_input && keyboard.has_input()) || keyboard.quit_requested() ||
+      keyboard.pause_changed()) {
+    return;
+  }
   // Every scripted event wakes the wait, so keys reach the keyboard at their own moments
   // (and a key beyond the buffer's 15 beeps then); keys held back for room wake nothing.
   std::optional<std::uint64_t> target = deadline_ms;

@@ -43,6 +43,7 @@ class VirtualHost : public Host {
   void add_keys(std::uint64_t at_ms, std::string_view bytes);
   void add_key(std::uint64_t at_ms, std::uint8_t byte);
   void add_break(std::uint64_t at_ms);
+  void add_pause(std::uint64_t at_ms);
   void add_close(std::uint64_t at_ms);
   // The run ends when the clock would pass `at_ms` (default: ten virtual hours).
   void set_end(std::uint64_t at_ms) { end_ = at_ms; }
@@ -61,6 +62,13 @@ class VirtualHost : public Host {
   const Framebuffer& picture() const { return picture_; }
   const Palette& palette() const { return palette_; }
   const std::vector<SoundEvent>& sounds() const { return sounds_; }
+  // Every status the program announced, with its moment.
+  struct StatusEvent {
+    std::uint64_t at_ms;
+    Status status;
+    bool operator==(const StatusEvent&) const = default;
+  };
+  const std::vector<StatusEvent>& statuses() const { return statuses_; }
   // Sound events from `from_ms` on (tone_on and tone_off only).
   std::vector<SoundEvent> tones_since(std::uint64_t from_ms) const;
   std::uint64_t clock_ms() const { return now_; }
@@ -77,10 +85,11 @@ class VirtualHost : public Host {
   void tone_on(unsigned hz) override;
   void tone_off() override;
   void bell() override;
+  void show_status(const Status& status) override { statuses_.push_back({now_, status}); }
 
  private:
   struct Event {
-    enum Kind { key, ctrl_break, close } kind;
+    enum Kind { key, ctrl_break, pause, close } kind;
     std::string bytes;  // of a key
   };
   void advance_to(std::uint64_t t);
@@ -101,6 +110,7 @@ class VirtualHost : public Host {
   Palette palette_{};
   int pictures_shown_ = 0;
   std::vector<SoundEvent> sounds_;
+  std::vector<StatusEvent> statuses_;
   bool tone_sounding_ = false;
 };
 

@@ -37,6 +37,7 @@ class WebHost : public Host, private WaitAnswers {
   void tone_on(unsigned hz) override;
   void tone_off() override;
   void bell() override;
+  void show_status(const Status& status) override { status_ = status; }
 
   // A key-down from the browser; whether the program takes it (then the browser's own
   // action is prevented). Called while the program waits.
@@ -86,6 +87,7 @@ class WebHost : public Host, private WaitAnswers {
   int width_ = 0, height_ = 0;         // of the canvas's picture
   std::vector<std::uint32_t> pixels_;  // 0xAARRGGBB, as the kit renders
   std::vector<std::uint32_t> rgba_;    // the same as the canvas takes them (R, G, B, A bytes)
+  Status status_;                      // what the program last announced
 };
 
 }  // namespace glk

@@ -44,6 +44,7 @@ class WindowHost : public Host, private WaitAnswers {
   void tone_on(unsigned hz) override;
   void tone_off() override;
   void bell() override;
+  void show_status(const Status& status) override { status_ = status; }
 
   // Keeps showing what is shown, blinking included, until a key is pressed or the window
   // is closed: after the program has ended with a message the user must be able to read.
@@ -89,6 +90,7 @@ class WindowHost : public Host, private WaitAnswers {
   bool full_repaint_ = true;
   bool painted_once_ = false;
   std::uint64_t title_reset_at_ = 0;  // when the title says "Glimmerletterkite" again
+  Status status_;                     // what the program last announced
 };
 
 }  // namespace glk
