@@ -48,52 +48,50 @@ fi
 
 jobs=${GLK_JOBS:-$(nproc)}  # GLK_JOBS: fewer parallel jobs on a shared machine
 
+# The builds are the presets of CMakePresets.json; this script installs what they need and
+# runs them.
 web_build() {  # the page into build-web/, with the driver and font files of build/run
   # Debian's emscripten runs its JavaScript tools with acorn from Debian's node modules,
   # which a node installed from elsewhere does not look in by itself.
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-  emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DGLK_WEB_DATA_DIR="$PWD/build/run" -DGLK_WEB_OUT="$PWD/build-web" >/dev/null
-  cmake --build build-wasm -j "$jobs"
+  emcmake cmake --preset web >/dev/null
+  cmake --build --preset web -j "$jobs"
 }
 
 case "$what" in
   run)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLK_TESTS=OFF >/dev/null
-    cmake --build build -j "$jobs"
+    cmake --preset run >/dev/null
+    cmake --build --preset run -j "$jobs"
     cd build/run
     exec ./glimmerletterkite
     ;;
   test)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLK_TESTS=ON >/dev/null
-    cmake --build build -j "$jobs"
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$jobs"
     web_build
     # Playwright from the lock file; it drives the system's chromium and downloads none.
     (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
-    ctest --test-dir build --output-on-failure -j "$jobs"
+    ctest --preset release -j "$jobs"
     ;;
   web)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLK_TESTS=OFF >/dev/null
-    cmake --build build -j "$jobs" --target glk_run_files
+    cmake --preset run >/dev/null
+    cmake --build --preset run -j "$jobs" --target glk_run_files
     web_build
     port=${GLK_WEB_PORT:-8000}
     echo "Serving build-web/ on http://127.0.0.1:$port/ (only to this machine; Ctrl+C stops)"
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
     ;;
   asan)
-    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGLK_SANITIZE=ON -DGLK_TESTS=ON >/dev/null
-    cmake --build build-asan -j "$jobs"
-    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
-      UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan -j "$jobs"
+    ctest --preset asan -j "$jobs"  # the sanitizers' options are the preset's
     ;;
   fuzz)
     # Optimised like the program, so that an input slower than the per-input timeout
     # (FUZZ_TIMEOUT seconds) is slow in the program too, and fails the run.
-    CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLK_FUZZ=ON \
-      -DGLK_TESTS=OFF >/dev/null
+    cmake --preset fuzz >/dev/null
     targets=(fuzz_driver_file fuzz_stroke_font fuzz_draw fuzz_terminal_input)
-    cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
+    cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}"
     for target in "${targets[@]}"; do
       mkdir -p "build-fuzz/corpus-$target"
       seeds=(build-fuzz/run)

@@ -2,10 +2,10 @@
 #include <array>
 #include <string>
 
-#include "app/cp.h"
 #include "app/menu.h"
-#include "app/settings.h"
 #include "platform/console.h"
+#include "shared/settings.h"
+#include "shared/source_text.h"
 
 namespace glk {
 namespace {
@@ -22,29 +22,30 @@ const std::string& title() {
 }
 
 const std::string& choice_line() {
-  static const std::string russian = cp("                Сделайте выбор: ");
+  static const std::string russian = cp866_bytes("                Сделайте выбор: ");
   static const std::string english = "                   Choose next: ";
   return by_language(russian, english);
 }
 
 const std::array<MenuLine, 13>& menu_lines() {
   static const std::array<MenuLine, 13> lines = {{
-      {9, cp("(0)             Вывод со звуком: "), "(0)           Output with sound:  Off"},
-      {10, cp("(1)      Ввод слова на русском(вывод:big)"),
+      {9, cp866_bytes("(0)             Вывод со звуком: "),
+       "(0)           Output with sound:  Off"},
+      {10, cp866_bytes("(1)      Ввод слова на русском(вывод:big)"),
        "(1)          Input word on russian:big"},
-      {11, cp("(2)     Ввод слова на русском(вывод:small)"),
+      {11, cp866_bytes("(2)     Ввод слова на русском(вывод:small)"),
        "(2)         Input word on russian:small"},
-      {12, cp("(3)   Ввод слова на английском(вывод:пропись)"),
+      {12, cp866_bytes("(3)   Ввод слова на английском(вывод:пропись)"),
        "(3)      Input word on english(out:in words)"},
-      {13, cp("(4)  Ввод слова на английском(готический стиль)"),
+      {13, cp866_bytes("(4)  Ввод слова на английском(готический стиль)"),
        "(4)       Input word on english(gotic style"},
-      {14, cp("(5)             Шрифт выбирается "), "(5)                Font choose"},
-      {15, cp("(6)              Готовый пример "), "(6)               Ready example"},
-      {16, cp("(7)              Ещё один пример "), "(7)              Else one example"},
+      {14, cp866_bytes("(5)             Шрифт выбирается "), "(5)                Font choose"},
+      {15, cp866_bytes("(6)              Готовый пример "), "(6)               Ready example"},
+      {16, cp866_bytes("(7)              Ещё один пример "), "(7)              Else one example"},
       {17, "(8)                   U F O", "(8)                   U F O"},
       {18, "(9)                 B O N U S", "(9)                 B O N U S"},
-      {19, cp("(Q)                   Выход"), "(Q)                    Exit"},
-      {20, cp("(H)                  Справка"), "(H)                 Help (rus)"},
+      {19, cp866_bytes("(Q)                   Выход"), "(Q)                    Exit"},
+      {20, cp866_bytes("(H)                  Справка"), "(H)                 Help (rus)"},
       {21, "                Language(Engl/Rus)", "                Language(Engl/Rus)"},
   }};
   return lines;
@@ -53,8 +54,8 @@ const std::array<MenuLine, 13>& menu_lines() {
 }  // namespace
 
 void sound_indicator(SoundFieldForm form) {
-  static const std::string on_russian = cp("Вкл");
-  static const std::string off_russian = cp("Выкл");
+  static const std::string on_russian = cp866_bytes("Вкл");
+  static const std::string off_russian = cp866_bytes("Выкл");
   goto_xy(52, 9);
   write_text("    ");
   goto_xy(52, 9);

@@ -2,15 +2,15 @@
 // screen for keys that mean nothing.
 #include <string>
 
-#include "app/cp.h"
 #include "app/menu.h"
-#include "app/settings.h"
 #include "demos/random_text_demo.h"
 #include "demos/ufo_saver.h"
 #include "demos/zoom_demos.h"
 #include "display/word_display.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
+#include "shared/settings.h"
+#include "shared/source_text.h"
 
 namespace glk {
 
@@ -72,7 +72,7 @@ void menu_dispatch() {
 }
 
 void exit_confirmation() {
-  static const std::string russian = cp("Выходите (Yes/No) ?");
+  static const std::string russian = cp866_bytes("Выходите (Yes/No) ?");
   static const std::string english = "  Exit (Yes/No) ?";
   announce(Activity::exit_question, settings().language);
   for (;;) {
@@ -88,7 +88,7 @@ void exit_confirmation() {
 }
 
 void error_input_screen() {
-  static const std::string russian = cp("Ошибка ввода");
+  static const std::string russian = cp866_bytes("Ошибка ввода");
   static const std::string english = "Error input";
   announce(Activity::error_screen, settings().language);
   clear_screen();

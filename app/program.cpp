@@ -1,9 +1,9 @@
 #include "app/program.h"
 
 #include "app/menu.h"
-#include "app/settings.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "shared/settings.h"
 
 namespace glk {
 namespace {

@@ -1,10 +1,10 @@
 // "Windows" in the script font at a random place and colour every 17 seconds.
 #include "demos/random_text_demo.h"
 
-#include "app/settings.h"
 #include "demos/text_demo_screen.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "shared/settings.h"
 
 namespace glk {
 

@@ -1,9 +1,9 @@
 #include "demos/text_demo_screen.h"
 
-#include "app/settings.h"
 #include "display/graphics_screen.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "shared/settings.h"
 
 namespace glk {
 

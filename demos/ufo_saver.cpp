@@ -5,10 +5,10 @@
 #include <new>
 #include <vector>
 
-#include "app/settings.h"
 #include "display/graphics_screen.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "shared/settings.h"
 
 namespace glk {
 namespace {

@@ -1,10 +1,10 @@
 // The zoom demos: "Windows" growing and shrinking along an eleven-step path.
 #include "demos/zoom_demos.h"
 
-#include "app/settings.h"
 #include "demos/text_demo_screen.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "shared/settings.h"
 
 namespace glk {
 namespace {

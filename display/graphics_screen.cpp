@@ -1,9 +1,9 @@
 // Opening and closing graphics mode, shared by every graphics screen.
 #include "display/graphics_screen.h"
 
-#include "app/settings.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "shared/settings.h"
 
 namespace glk {
 

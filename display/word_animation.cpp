@@ -1,10 +1,10 @@
 // The word animation: the word jumps along a fixed path in random colours.
-#include "app/settings.h"
 #include "display/graphics_screen.h"
 #include "display/word_display.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/program_exit.h"
+#include "shared/settings.h"
 
 namespace glk {
 

@@ -1,15 +1,15 @@
 // The entry of the font number and of the word the word animation shows.
 #include <string>
 
-#include "app/cp.h"
-#include "app/settings.h"
 #include "display/word_display.h"
 #include "platform/console.h"
+#include "shared/settings.h"
+#include "shared/source_text.h"
 
 namespace glk {
 
 void font_entry() {
-  static const std::string russian = cp("Введите номер шрифта от 0 до 10: ");
+  static const std::string russian = cp866_bytes("Введите номер шрифта от 0 до 10: ");
   static const std::string english = "Input number font`s (0..10) : ";
   announce(Activity::font_entry, settings().language);
   clear_screen();
@@ -27,7 +27,7 @@ void font_entry() {
 }
 
 void word_entry() {
-  static const std::string russian = cp("Введите слово для вывода: ");
+  static const std::string russian = cp866_bytes("Введите слово для вывода: ");
   static const std::string english = "Input word for output: ";
   const std::string& prompt = by_language(russian, english);
   Text& word = settings().display_word;

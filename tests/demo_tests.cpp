@@ -3,10 +3,10 @@
 
 #include <set>
 
-#include "app/settings.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "shared/settings.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/run_helpers.h"
 

@@ -1,8 +1,8 @@
 // The menu's keys: dispatch, the sound key, the exit question and the error screen.
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
 #include "platform/cp866.h"
+#include "shared/settings.h"
 #include "tests/support/run_helpers.h"
 
 namespace glk {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "app/menu.h"
-#include "app/settings.h"
 #include "platform/cp866.h"
 #include "platform/machine.h"
+#include "shared/settings.h"
 #include "tests/support/run_helpers.h"
 
 namespace glk {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/settings.h"
 #include "hosts/kit/status_text.h"
+#include "shared/settings.h"
 #include "tests/support/run_helpers.h"
 
 namespace glk {

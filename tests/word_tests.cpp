@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "app/settings.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
+#include "shared/settings.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/run_helpers.h"
 

@@ -7,8 +7,12 @@
 #include "hosts/desktop/command_line.h"
 #include "hosts/kit/data_directory.h"
 #include "hosts/kit/run_end.h"
+#ifdef GLK_TERMINAL_HOST
 #include "hosts/terminal/terminal_main.h"
+#endif
+#ifdef GLK_WINDOW_HOST
 #include "hosts/window/window_main.h"
+#endif
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -22,6 +26,8 @@ int main(int argc, char** argv) {
     case glk::CommandLine::Action::run: break;
   }
   const glk::RunOptions run{glk::program_data_directory()};
+  // A build with one host only runs that one.
+#if defined(GLK_WINDOW_HOST) && defined(GLK_TERMINAL_HOST)
   using Place = glk::DesktopOptions::Place;
   const Place place = command.options.place;
   if (place == Place::terminal ||
@@ -29,4 +35,9 @@ int main(int argc, char** argv) {
     return glk::run_in_terminal(command.options, run);
   }
   return glk::run_in_window(command.options, run);
+#elif defined(GLK_WINDOW_HOST)
+  return glk::run_in_window(command.options, run);
+#else
+  return glk::run_in_terminal(command.options, run);
+#endif
 }

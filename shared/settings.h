@@ -1,4 +1,6 @@
-// The settings the program's screens share, owned by the program for its whole run.
+// The settings the program's screens share, owned by the program for its whole run. They
+// sit below every screen: the menu (app/) sets them, the word display (display/) and the
+// demonstrations (demos/) read them.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,66 @@
+// The replay tool's command line, read into a plan: which keys the virtual machine gets
+// and when, and what is to be shown of its run (see `replay_usage`). Reading it runs
+// nothing; `run_replay` (tools/replay_run.h) carries a plan out.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace glk {
+
+// The latest virtual time a command line may name: far beyond any run, and far from
+// overflowing the clock's arithmetic.
+inline constexpr std::uint64_t kReplayMaxMs = 1'000'000'000'000;
+
+// One key of the script, pressed at `at` ms.
+struct ScriptedKey {
+  enum class Kind { typed, ctrl_break, pause, close };
+  std::uint64_t at = 0;
+  Kind kind = Kind::typed;
+  std::string bytes;  // typed: the key's code page 866 bytes
+  bool operator==(const ScriptedKey&) const = default;
+};
+
+// Something to show of the run: the text screen printed, a PNG or a GIF written.
+struct ReplayOutput {
+  enum class Kind { text, png, gif };
+  Kind kind = Kind::text;
+  std::uint64_t at = 0;  // the moment; for a GIF, where it starts
+  std::uint64_t to = 0;  // for a PNG its moment again, for a GIF where it ends, else 0
+  std::string file;      // for a PNG or a GIF
+  bool operator==(const ReplayOutput&) const = default;
+};
+
+struct ReplayPlan {
+  bool graphics = true;        // false: a machine without graphics
+  std::string data_directory;  // empty: the current directory only
+  TimeOfDay start_time{12, 0, 0, 0};
+  std::uint64_t end_ms = 0;  // the run ends when the clock would pass it
+  std::vector<ScriptedKey> keys;
+  std::vector<ReplayOutput> outputs;  // in the command line's order
+  bool operator==(const ReplayPlan&) const = default;
+};
+
+struct ReplayCommand {
+  enum class Action { run, help, error };
+  Action action = Action::run;
+  ReplayPlan plan;    // for `run`
+  std::string error;  // for `error`: one line saying what is wrong
+};
+
+// Reads the arguments after the program's name; `data_directory` is where the driver and
+// font files are looked for unless --data-dir or --no-data-dir says otherwise. The first
+// fault in the order of the arguments is the one told; faults in the keys are told only
+// when all arguments are well-formed, and --help wins over every later fault.
+ReplayCommand parse_replay_command(std::span<const std::string_view> args,
+                                   const std::string& data_directory);
+
+// The text of --help.
+std::string_view replay_usage();
+
+}  // namespace glk

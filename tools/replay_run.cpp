@@ -1,0 +1,227 @@
+#include "tools/replay_run.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "hosts/kit/gif_recorder.h"
+#include "hosts/kit/picture_render.h"
+#include "hosts/kit/png_write.h"
+#include "hosts/kit/screen_dump.h"
+#include "hosts/kit/text_screen_render.h"
+#include "hosts/kit/vga_blink.h"
+#include "hosts/virtual/virtual_host.h"
+
+namespace glk {
+namespace {
+
+// An output of the plan on its way: waiting for its moment, being recorded (a GIF), made
+// or failed.
+struct Job {
+  explicit Job(const ReplayOutput& o) : out(o) {}
+
+  const ReplayOutput& out;
+  enum State { waiting, recording, made, failed } state = waiting;
+  std::unique_ptr<GifRecorder> recorder;
+
+  std::string what() const {
+    switch (out.kind) {
+      case ReplayOutput::Kind::text: return "the text at " + std::to_string(out.at) + " ms";
+      case ReplayOutput::Kind::png: return out.file + " (" + std::to_string(out.at) + " ms)";
+      case ReplayOutput::Kind::gif: break;
+    }
+    return out.file + " (" + std::to_string(out.at) + "-" + std::to_string(out.to) + " ms)";
+  }
+};
+
+void cannot_write(Job& job, const std::string& message) {
+  std::cerr << "glimmerletterkite-replay: " << message << "\n";
+  job.state = Job::failed;
+}
+
+// What is shown now as pixels, as a VGA shows it: the picture, or the text screen in
+// blink phase `phase`.
+struct ShownPixels {
+  std::vector<std::uint32_t> pixels;
+  int width = 0, height = 0;
+};
+void render_shown(const VirtualHost& host, BlinkPhase phase, ShownPixels& shown) {
+  if (host.showing_graphics()) {
+    render_picture(host.picture(), host.palette(), shown.pixels);
+    shown.width = Framebuffer::width;
+    shown.height = Framebuffer::height;
+  } else {
+    render_text_screen(host.text(), phase, shown.pixels);
+    shown.width = kTextPixelWidth;
+    shown.height = kTextPixelHeight;
+  }
+}
+
+// --text: the text screen, its colours and what blinks, as text.
+void print_text(const VirtualHost& host, Job& job) {
+  std::cout << "text at " << host.clock_ms() << " ms"
+            << (host.showing_graphics() ? " (graphics shown)" : "") << ":\n"
+            << screen_text(host.text()) << "colours:\n"
+            << screen_colours(host.text());
+  const std::string blink = screen_blink(host.text());
+  if (!blink.empty()) std::cout << "blink:\n" << blink;
+  job.state = Job::made;
+}
+
+// --png: a still of what is shown.
+void write_picture(const VirtualHost& host, Job& job) {
+  // A still shows blinking text and the cursor as they are half the time: on.
+  ShownPixels shown;
+  render_shown(host, {}, shown);
+  if (!write_png(job.out.file, shown.width, shown.height, shown.pixels)) {
+    cannot_write(job, "cannot write " + job.out.file);
+    return;
+  }
+  std::cout << "wrote " << job.out.file << "\n";
+  job.state = Job::made;
+}
+
+// --gif: a frame at its start, at every picture handed over, and at every change of the
+// blink phase while the text screen is shown; the end at its end.
+class GifCapture {
+ public:
+  explicit GifCapture(VirtualHost& host) : host_(host) {}
+
+  void start(Job& job) {
+    job.recorder = std::make_unique<GifRecorder>(job.out.file);
+    if (!job.recorder->ok()) {
+      cannot_write(job, job.recorder->error());
+      job.recorder.reset();
+      return;
+    }
+    job.state = Job::recording;
+    feed(host_, job);
+    watch_blink(job, host_.clock_ms());
+  }
+
+  void shown(const VirtualHost& host, Job& job) {
+    if (job.state == Job::recording) feed(host, job);
+  }
+
+  void finish(Job& job) {
+    if (job.state != Job::recording) return;
+    if (job.recorder->finish(job.out.to)) {
+      std::cout << "wrote " << job.out.file << "\n";
+      job.state = Job::made;
+    } else {
+      cannot_write(job, job.recorder->error());
+    }
+    job.recorder.reset();
+  }
+
+ private:
+  void feed(const VirtualHost& host, Job& job) {
+    render_shown(host, blink_phase(host.clock_ms()), scratch_);
+    if (!job.recorder->frame(host.clock_ms(), scratch_.pixels, scratch_.width, scratch_.height)) {
+      cannot_write(job, job.recorder->error());
+      job.recorder.reset();
+    }
+  }
+
+  void watch_blink(Job& job, std::uint64_t after) {
+    const std::uint64_t next = next_blink_change(after);
+    if (next >= job.out.to) return;
+    host_.watch_at(next, [this, &job, next](const VirtualHost& host) {
+      if (job.state != Job::recording) return;
+      if (!host.showing_graphics()) feed(host, job);
+      watch_blink(job, next);
+    });
+  }
+
+  VirtualHost& host_;
+  ShownPixels scratch_;
+};
+
+void add_key(VirtualHost& host, const ScriptedKey& key) {
+  switch (key.kind) {
+    case ScriptedKey::Kind::typed: host.add_keys(key.at, key.bytes); break;
+    case ScriptedKey::Kind::ctrl_break: host.add_break(key.at); break;
+    case ScriptedKey::Kind::pause: host.add_pause(key.at); break;
+    case ScriptedKey::Kind::close: host.add_close(key.at); break;
+  }
+}
+
+void print_tones(const VirtualHost& host) {
+  std::cout << "tones:\n";
+  for (const auto& e : host.sounds()) {
+    std::cout << "  " << e.at_ms << " ms "
+              << (e.what == VirtualHost::Sound::tone_on    ? "on " + std::to_string(e.hz) + " Hz"
+                  : e.what == VirtualHost::Sound::tone_off ? std::string("off")
+                                                           : std::string("bell"))
+              << "\n";
+  }
+}
+
+}  // namespace
+
+int run_replay(const ReplayPlan& plan) {
+  VirtualHost host(plan.graphics);
+  host.set_time_of_day(plan.start_time);
+  for (const ScriptedKey& key : plan.keys) add_key(host, key);
+  host.set_end(plan.end_ms);
+
+  GifCapture capture(host);
+  // `jobs` keeps its size from here on: the watches hold its elements.
+  std::vector<Job> jobs(plan.outputs.begin(), plan.outputs.end());
+  for (Job& job : jobs) {
+    switch (job.out.kind) {
+      case ReplayOutput::Kind::text:
+        host.watch_at(job.out.at, [&job](const VirtualHost& h) { print_text(h, job); });
+        break;
+      case ReplayOutput::Kind::png:
+        host.watch_at(job.out.at, [&job](const VirtualHost& h) { write_picture(h, job); });
+        break;
+      case ReplayOutput::Kind::gif:
+        host.watch_at(job.out.at, [&capture, &job](const VirtualHost&) { capture.start(job); });
+        host.watch_at(job.out.to, [&capture, &job](const VirtualHost&) { capture.finish(job); });
+        break;
+    }
+  }
+  host.on_show([&](const VirtualHost& h) {
+    for (Job& job : jobs) capture.shown(h, job);
+  });
+
+  std::optional<int> code;
+  try {
+    code = run_program(host, RunOptions{plan.data_directory}).exit_code;
+  } catch (const ScriptEnded&) {
+  }
+  print_tones(host);
+  if (code) {
+    std::cout << "exit code " << *code << " at " << host.now_ms() << " ms\n";
+  } else {
+    std::cout << "no exit: the script ended at " << host.now_ms() << " ms\n";
+  }
+
+  int status = 0;
+  const std::string ended = (code ? "the program ended at " : "the run ended at ") +
+                            std::to_string(host.now_ms()) + " ms: ";
+  for (Job& job : jobs) {
+    if (job.state == Job::failed) status = 1;
+    if (job.state != Job::waiting && job.state != Job::recording) continue;
+    status = 1;
+    std::cerr << "glimmerletterkite-replay: " << ended << job.what()
+              << (job.out.kind == ReplayOutput::Kind::text ? " not printed" : " not written")
+              << "\n";
+    if (job.state == Job::recording) {
+      // The beginning of an animation is no animation: the file goes again.
+      job.recorder.reset();
+      std::error_code ignored;
+      if (std::filesystem::is_regular_file(job.out.file, ignored)) {
+        std::filesystem::remove(job.out.file, ignored);
+      }
+    }
+  }
+  return status;
+}
+
+}  // namespace glk

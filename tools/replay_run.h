@@ -1,0 +1,14 @@
+// Carrying out a replay plan: the real program on the virtual host, fed the plan's keys,
+// with its outputs made at their moments (the text screen printed, PNG stills, GIF
+// recordings), then the tone log and the exit code printed.
+#pragma once
+
+#include "tools/replay_plan.h"
+
+namespace glk {
+
+// Runs `plan`; what it makes is told on standard output, what it cannot make on standard
+// error. Returns the tool's exit code: 0 when everything asked for was made, 1 otherwise.
+int run_replay(const ReplayPlan& plan);
+
+}  // namespace glk
