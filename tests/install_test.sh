@@ -28,7 +28,7 @@ mkdir -p "$out/elsewhere"
 expected_files() {
   local font size
   printf '%s\n' bin/glimmerletterkite bin/glimmerletterkite-replay \
-    share/glimmerletterkite/EGAVGA.BGI share/glimmerletterkite/HERSHEY-FONTS.txt \
+    share/glimmerletterkite/EGAVGA.BGI \
     share/doc/glimmerletterkite/HERSHEY-FONTS.txt share/doc/glimmerletterkite/copyright \
     share/man/man6/glimmerletterkite.6.gz share/man/man6/glimmerletterkite-replay.6.gz \
     share/applications/glimmerletterkite.desktop \
