@@ -188,7 +188,7 @@ check "package files belong to root" test -z "$(awk '$2 != "root/root"' "$out/de
 check "package programs are executable" test "$(grep -c '^-rwxr-xr-x .* \./usr/bin/' "$out/deb-contents")" -eq 2
 dpkg-deb -I "$deb" >"$out/deb-info"
 field() { dpkg-deb -f "$deb" "$1"; }
-version=$("$prefix/bin/glimmerletterkite" --version | awk '{ print $2 }')
+version=$("$prefix/bin/glimmerletterkite" --version | awk 'NR == 1 { print $2 }')
 check "package name glimmerletterkite" test "$(field Package)" = glimmerletterkite
 check "package version is the program's ($version)" test "$(field Version)" = "$version"
 check "package architecture is this machine's" test "$(field Architecture)" = "$(dpkg --print-architecture)"

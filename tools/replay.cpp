@@ -50,6 +50,7 @@ constexpr char kUsage[] =
     "                       directory (default: the program's own data directory)\n"
     "  --no-data-dir        look for them in the current directory only\n"
     "  --help               show this text\n"
+    "  --version            show the version and the licence\n"
     "Exit code: 0 when all that was asked for was made, 1 when something was not (a file\n"
     "that cannot be written, a moment after the program's end), 2 for a wrong command line.\n";
 
@@ -280,6 +281,9 @@ int main(int argc, char** argv) {
     };
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "glimmerletterkite-replay " GLK_VERSION "\nLicence: MIT.\n";
       return 0;
     } else if (arg == "--no-graphics") {
       graphics = false;

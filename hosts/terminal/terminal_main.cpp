@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "hosts/desktop/messages.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/terminal/terminal_traits.h"
 
@@ -19,7 +20,10 @@ int run_in_terminal(const DesktopOptions& options, const RunOptions& run) {
   std::string error;
   auto host = TerminalHost::open(options, error);
   if (!host) {
-    std::fprintf(stderr, "glimmerletterkite: cannot run in the terminal: %s\n", error.c_str());
+    const Language language = language_from_environment();
+    const std::string line =
+        fill(messages(language).cannot_run_in_terminal, host_reason(error, language));
+    std::fprintf(stderr, "glimmerletterkite: %s\n", line.c_str());
     return 1;
   }
   ProgramEnd end;

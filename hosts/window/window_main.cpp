@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "hosts/desktop/messages.h"
 #include "hosts/window/window_host.h"
 
 namespace glk {
@@ -19,8 +20,10 @@ int run_in_window(const DesktopOptions& options, const RunOptions& run) {
   std::string error;
   auto host = WindowHost::open(options, error);
   if (!host) {
-    std::fprintf(stderr, "glimmerletterkite: cannot open a window (no display?): %s\n",
-                 error.c_str());
+    const Language language = language_from_environment();
+    const std::string line =
+        fill(messages(language).cannot_open_window, host_reason(error, language));
+    std::fprintf(stderr, "glimmerletterkite: %s\n", line.c_str());
     return 1;
   }
   const ProgramEnd end = run_program(*host, run);
