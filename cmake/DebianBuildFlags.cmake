@@ -2,7 +2,10 @@
 # fortified C library calls, read-only relocations bound at start-up (bind-now), and
 # position-independent executables. dpkg-buildflags (dpkg-dev) gives them with all
 # hardening features on; builds with sanitizers or fuzzers, debug builds (where fortify has
-# nothing to work with) and the browser build keep their own flags.
+# nothing to work with) and the browser build keep their own flags. Executables are
+# position-independent as Debian's compiler makes them by default (what dpkg-buildflags
+# counts on too); compiling the static libraries with -fPIC instead would make their
+# thread-local variables go through the dynamic loader.
 option(GLK_DEBIAN_BUILD_FLAGS "Optimised builds use the flags of dpkg-buildflags" ON)
 find_program(GLK_DPKG_BUILDFLAGS dpkg-buildflags)
 set(glk_optimised_types RelWithDebInfo Release MinSizeRel)
@@ -23,8 +26,5 @@ if(GLK_DEBIAN_BUILD_FLAGS AND GLK_DPKG_BUILDFLAGS AND NOT GLK_SANITIZE AND NOT G
       add_compile_options(${glk_flags})
     endif()
   endforeach()
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-  include(CheckPIESupported)
-  check_pie_supported()
   message(STATUS "Debian build flags: ${GLK_DPKG_BUILDFLAGS} (hardening=+all)")
 endif()
