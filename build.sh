@@ -14,7 +14,8 @@ what=${1:-run}
 
 need=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev hershey-fonts-data
   librsvg2-bin)
-# The translated manual pages, menu entry and AppStream text, the release notes.
+# The translated manual pages, menu entry and AppStream text, the release notes, Debian's
+# build flags (dpkg-buildflags).
 need+=(gettext po4a python3 dpkg-dev)
 # The terminal host: keys, terminfo, pictures in the terminal, the sound device.
 need+=(libtermkey-dev libunibilium-dev libchafa-dev libasound2-dev)
