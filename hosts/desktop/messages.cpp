@@ -18,7 +18,7 @@ Options:
   --no-sound              open no sound device (key 0 still switches the sound field)
   --no-graphics           run as on a PC without a graphics adapter
   --help                  show this help and exit
-  --version               show the version and exit
+  --version               show the version and the licence, and exit
 
 Keys at the menu:
   0 sound on/off   1-4 type a word   5 choose a font first   6 a ready example
@@ -67,7 +67,7 @@ constexpr Messages kRussian{
                           переключает поле звука)
   --no-graphics           работа как на PC без графического адаптера
   --help                  показать эту справку и выйти
-  --version               показать версию и выйти
+  --version               показать версию и лицензию и выйти
 
 Клавиши в меню:
   0 звук вкл./выкл.   1-4 набрать слово   5 сначала выбрать шрифт   6 готовый пример
