@@ -14,12 +14,15 @@ what=${1:-run}
 
 need=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev hershey-fonts-data
   librsvg2-bin)
+# The translated manual pages, menu entry and AppStream text, the release notes, Debian's
+# build flags (dpkg-buildflags).
+need+=(gettext po4a python3 dpkg-dev)
 # The terminal host: keys, terminfo, pictures in the terminal, the sound device.
 need+=(libtermkey-dev libunibilium-dev libchafa-dev libasound2-dev)
 case "$what" in
   test | asan)
     need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick tmux)
-    need+=(dpkg-dev desktop-file-utils appstream groff-base)  # the install and package test
+    need+=(desktop-file-utils appstream groff-base man-db lintian)  # the install and package test
     [ "$what" = test ] && need+=(emscripten chromium)         # the browser tests
     ;;
   fuzz) need+=(clang-14 libclang-rt-14-dev) ;;

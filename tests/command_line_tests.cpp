@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "hosts/desktop/command_line.h"
+#include "hosts/kit/messages.h"
 #include "hosts/kit/data_directory.h"
 #include "tests/support/run_helpers.h"
 
@@ -66,6 +69,116 @@ TEST(CommandLine, HelpNamesTheKeysExitCodesAndFiles) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(version_text().rfind("glimmerletterkite ", 0), 0u);
+}
+
+TEST(Messages, LanguageFromTheLocaleVariables) {
+  using L = Language;
+  struct Case {
+    const char* lc_all;
+    const char* lc_messages;
+    const char* lang;
+    L language;
+  };
+  const Case cases[] = {
+      {"", "", "", L::english},
+      {"", "", "ru_RU.UTF-8", L::russian},
+      {"", "", "ru", L::russian},
+      {"", "", "ru_UA.UTF-8", L::russian},
+      {"", "", "ru.UTF-8", L::russian},
+      {"", "", "en_US.UTF-8", L::english},
+      {"", "", "uk_UA.UTF-8", L::english},
+      {"", "", "rw_RW", L::english},
+      {"", "", "rup", L::english},  // a language of its own, not Russian
+      {"C", "", "ru_RU.UTF-8", L::english},
+      {"ru_RU.UTF-8", "en_GB.UTF-8", "en_GB.UTF-8", L::russian},
+      {"", "ru_RU.UTF-8", "en_US.UTF-8", L::russian},
+      {"", "en_US.UTF-8", "ru_RU.UTF-8", L::english},
+      {"", "C.UTF-8", "ru_RU.UTF-8", L::english},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(language_for(c.lc_all, c.lc_messages, c.lang), c.language)
+        << "LC_ALL=" << c.lc_all << " LC_MESSAGES=" << c.lc_messages << " LANG=" << c.lang;
+  }
+}
+
+bool has_cyrillic(const std::string& text) {
+  // Cyrillic letters are two bytes in UTF-8, led by 0xD0 or 0xD1.
+  for (const unsigned char c : text) {
+    if (c == 0xD0 || c == 0xD1) return true;
+  }
+  return false;
+}
+
+std::set<std::string> options_in(const std::string& text) {
+  std::set<std::string> out;
+  const std::regex option("--[a-z][a-z-]*");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+       it != std::sregex_iterator(); ++it) {
+    out.insert(it->str());
+  }
+  return out;
+}
+
+TEST(Messages, EveryCommandLineLineInTheLocalesLanguage) {
+  // Each wrong command line, and the value its error line must name.
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> wrong = {
+      {{"--bogus"}, "--bogus"},
+      {{"--window"}, "--window"},
+      {{"--window", "800"}, "800"},
+      {{"--window=12x0"}, "12x0"},
+  };
+  for (const auto& [args, named] : wrong) {
+    const CommandLine english = parse_command_line(args, Language::english);
+    const CommandLine russian = parse_command_line(args, Language::russian);
+    ASSERT_EQ(english.action, CommandLine::Action::error) << named;
+    ASSERT_EQ(russian.action, CommandLine::Action::error) << named;
+    EXPECT_NE(english.error.find(named), std::string::npos) << english.error;
+    EXPECT_NE(russian.error.find(named), std::string::npos) << russian.error;
+    EXPECT_FALSE(has_cyrillic(english.error)) << english.error;
+    EXPECT_TRUE(has_cyrillic(russian.error)) << russian.error;
+    EXPECT_EQ(russian.error.find('\n'), std::string::npos) << russian.error;
+  }
+  // The Russian help is a whole help: the same options, exit codes and files.
+  const std::string english_help = usage_text(Language::english);
+  const std::string russian_help = usage_text(Language::russian);
+  EXPECT_TRUE(has_cyrillic(russian_help));
+  EXPECT_FALSE(has_cyrillic(english_help));
+  EXPECT_EQ(options_in(russian_help), options_in(english_help));
+  for (const char* part : {"255", "EGAVGA.BGI", "GOTH.CHR", "share/glimmerletterkite", "F7"}) {
+    EXPECT_NE(russian_help.find(part), std::string::npos) << part;
+  }
+  for (const Language language : {Language::english, Language::russian}) {
+    const std::string version = version_text(language);
+    EXPECT_EQ(version.rfind("glimmerletterkite ", 0), 0u) << version;
+    EXPECT_NE(version.find("MIT"), std::string::npos) << version;
+    const std::string line = fill(messages(language).cannot_run_in_terminal, "why");
+    EXPECT_NE(line.find("why"), std::string::npos) << line;
+    EXPECT_EQ(line.find("{}"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(has_cyrillic(version_text(Language::russian)));
+}
+
+TEST(Messages, HostReasonsTranslatedWithTheirDetailsKept) {
+  const std::string reasons[] = {
+      "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)",
+      "no display that can show a window",
+      "standard input and output are not a terminal",
+      "the terminal cannot place text (TERM is unset)",
+  };
+  for (const std::string& reason : reasons) {
+    EXPECT_EQ(host_reason(reason, Language::english), reason);
+    EXPECT_TRUE(has_cyrillic(host_reason(reason, Language::russian))) << reason;
+  }
+  // What follows a known start stays: the terminal's name, the system's error text.
+  const std::string term =
+      host_reason("the terminal cannot place text (TERM is dumb)", Language::russian);
+  EXPECT_TRUE(has_cyrillic(term));
+  EXPECT_NE(term.find("dumb)"), std::string::npos) << term;
+  EXPECT_NE(host_reason("cannot make a pipe: Too many open files", Language::russian)
+                .find(": Too many open files"),
+            std::string::npos);
+  // A library's own words are passed on as they are.
+  EXPECT_EQ(host_reason("Could not initialize EGL", Language::russian), "Could not initialize EGL");
 }
 
 TEST(DataDirectory, InstalledShareDirectoryElseBesideTheProgram) {

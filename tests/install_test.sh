@@ -2,7 +2,10 @@
 # Installing and packaging for real. Installs the built tree into a scratch prefix and
 # makes the Debian package; checks that every file lands in its place, that the desktop
 # entry, the AppStream metadata and the manual page are valid, and that the package's
-# dependencies name the packages of the shared libraries the programs use. Then starts
+# dependencies name the packages of the shared libraries the programs use; that the
+# Russian help, messages, manual page, menu entry and AppStream text are there; that
+# lintian finds nothing to say about the package (signed by a maintainer of the test's
+# own, as GLK_MAINTAINER would name one). Then starts
 # the installed program and the package's unpacked copy by the Exec line of their desktop
 # entry, from another directory, under an Xvfb of its own: key 6 must show the gothic
 # "Welcome", which only appears when the program found its driver and fonts from its own
@@ -16,7 +19,7 @@ out=$2
 cmake=$3
 cpack=$4
 for tool in Xvfb xdotool convert import identify desktop-file-validate appstreamcli groff \
-  dpkg-deb dpkg-shlibdeps readelf; do
+  dpkg-deb dpkg-shlibdeps readelf man lintian; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 rm -rf "$out"
@@ -28,9 +31,10 @@ mkdir -p "$out/elsewhere"
 expected_files() {
   local font size
   printf '%s\n' bin/glimmerletterkite bin/glimmerletterkite-replay \
-    share/glimmerletterkite/EGAVGA.BGI share/glimmerletterkite/HERSHEY-FONTS.txt \
+    share/glimmerletterkite/EGAVGA.BGI \
     share/doc/glimmerletterkite/HERSHEY-FONTS.txt share/doc/glimmerletterkite/copyright \
     share/man/man6/glimmerletterkite.6.gz share/man/man6/glimmerletterkite-replay.6.gz \
+    share/man/ru/man6/glimmerletterkite.6.gz share/man/ru/man6/glimmerletterkite-replay.6.gz \
     share/applications/glimmerletterkite.desktop \
     share/metainfo/org.glimmerletterkite.glimmerletterkite.metainfo.xml \
     share/icons/hicolor/scalable/apps/glimmerletterkite.svg
@@ -42,6 +46,10 @@ expected_files() {
   done
 }
 expected_files | sort >"$out/expected-files"
+# The package has its Debian changelog besides.
+(expected_files; echo share/doc/glimmerletterkite/changelog.gz) | sort >"$out/expected-package-files"
+# The maintainer the test signs its package with.
+maintainer="Glimmerletterkite install test <install-test@example.org>"
 
 quietly() {  # quietly LOG COMMAND...: runs it with its output in LOG, shown when it fails
   local log=$1
@@ -51,8 +59,8 @@ quietly() {  # quietly LOG COMMAND...: runs it with its output in LOG, shown whe
   return 1
 }
 
-same_files() {  # same_files LIST: the list holds exactly the expected files
-  if diff -u "$out/expected-files" "$1" >"$1.diff"; then return 0; fi
+same_files() {  # same_files LIST [EXPECTED]: the list holds exactly the expected files
+  if diff -u "${2:-$out/expected-files}" "$1" >"$1.diff"; then return 0; fi
   cat "$1.diff"
   return 1
 }
@@ -125,11 +133,88 @@ run_entry() {
   app_pid=""
 }
 
-# check_tree PREFIX NAME: what an installed tree must hold and how it must behave.
+# Cyrillic letters: two bytes in UTF-8, led by 0xD0 or 0xD1 (bytes, whatever the locale).
+cyrillic=$'[\xd0\xd1][\x80-\xbf]'
+has_cyrillic() { LC_ALL=C grep -q "$cyrillic" "$@"; }
+
+# check_languages PREFIX NAME: the programs' version and licence, and everything around
+# them in Russian as well as in English.
+check_languages() {
+  local prefix=$1 name=$2 bin=$1/bin/glimmerletterkite page program status option unlisted=""
+  local desktop=$1/share/applications/glimmerletterkite.desktop
+  local metainfo=$1/share/metainfo/org.glimmerletterkite.glimmerletterkite.metainfo.xml
+  for program in glimmerletterkite glimmerletterkite-replay; do
+    env LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8 "$prefix/bin/$program" --version \
+      >"$out/$name-$program-version"
+    check "$name: $program --version gives the version, then the licence" \
+      test "$(head -n 1 "$out/$name-$program-version")" = "$program $version" -a \
+      -n "$(sed -n '2{/MIT/p}' "$out/$name-$program-version")"
+  done
+  # The locale's language: LC_ALL over LC_MESSAGES over LANG.
+  env LC_ALL= LC_MESSAGES= LANG=ru_RU.UTF-8 "$bin" --help >"$out/$name-help-ru.txt"
+  env LC_ALL=C LC_MESSAGES= LANG=ru_RU.UTF-8 "$bin" --help >"$out/$name-help-c.txt"
+  env LC_ALL= LC_MESSAGES=ru_RU.UTF-8 LANG=en_GB.UTF-8 "$bin" --version >"$out/$name-version-ru.txt"
+  check "$name: --help in Russian when LANG says ru" grep -q '^Параметры:' "$out/$name-help-ru.txt"
+  check "$name: --help in English when LC_ALL=C overrides LANG" \
+    grep -q '^Options:' "$out/$name-help-c.txt"
+  check "$name: --version's licence line in Russian when LC_MESSAGES says ru" \
+    has_cyrillic "$out/$name-version-ru.txt"
+  env LC_ALL= LC_MESSAGES= LANG=ru_RU.UTF-8 "$bin" --bogus 2>"$out/$name-bogus-ru.txt"
+  status=$?
+  check "$name: a wrong option is said in Russian, with exit code 2 ($status)" \
+    test "$status" -eq 2 -a -n "$(grep -- '«--bogus»' "$out/$name-bogus-ru.txt")"
+  (cd "$out/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LC_ALL= \
+    LC_MESSAGES= LANG=ru_RU.UTF-8 "$bin" </dev/null >/dev/null 2>"$out/$name-nowhere-ru.txt")
+  status=$?
+  check "$name: no display and no terminal said in Russian, with exit code 1 ($status)" \
+    test "$status" -eq 1 -a -n "$(grep 'нет дисплея' "$out/$name-nowhere-ru.txt")"
+  (cd "$out/elsewhere" && env TERM=xterm LC_ALL= LC_MESSAGES= LANG=ru_RU.UTF-8 "$bin" --terminal \
+    </dev/null >/dev/null 2>"$out/$name-noterminal-ru.txt")
+  check "$name: no terminal said in Russian" grep -q 'не терминал' "$out/$name-noterminal-ru.txt"
+  # The Russian manual pages: made from the English ones, without warnings, shown in
+  # Cyrillic by man, and keeping up with the Russian help's options.
+  for page in glimmerletterkite glimmerletterkite-replay; do
+    zcat "$prefix/share/man/ru/man6/$page.6.gz" >"$out/$name-$page-ru.6"
+    check "$name: Russian manual page $page(6) formats without warnings" \
+      test -z "$(groff -man -ww -z -Kutf8 -Tutf8 "$out/$name-$page-ru.6" 2>&1)"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/share/man/ru/man6/$page.6.gz" \
+      >"$out/$name-$page-ru.txt" 2>"$out/$name-$page-ru.err"
+    check "$name: man -l shows $page(6) in Cyrillic" \
+      test -n "$(grep -E '^(ПАРАМЕТРЫ|ОПИСАНИЕ)$' "$out/$name-$page-ru.txt")" -a \
+      ! -s "$out/$name-$page-ru.err"
+  done
+  for option in $(grep -oE -- '--[a-z][a-z-]*' "$out/$name-help-ru.txt" | sort -u); do
+    grep -qF -- "$option" "$out/$name-glimmerletterkite-ru.txt" || unlisted+=" $option"
+  done
+  check "$name: Russian manual page describes every option of the Russian --help" \
+    test -z "$unlisted"
+  # The menu entry and the AppStream text in both languages.
+  for key in Name GenericName Comment Keywords; do
+    check "$name: desktop entry has $key and $key[ru]" \
+      test -n "$(grep "^$key=" "$desktop")" -a -n "$(grep -F "$key[ru]=" "$desktop")"
+  done
+  grep -E '^(GenericName|Comment|Keywords)\[ru\]=' "$desktop" >"$out/$name-desktop-ru"
+  check "$name: desktop entry's Russian texts are in Cyrillic" \
+    test "$(LC_ALL=C grep -c "$cyrillic" "$out/$name-desktop-ru")" = 3
+  check "$name: desktop entry's categories are education's" \
+    grep -qx 'Categories=Education;ComputerScience;' "$desktop"
+  check "$name: AppStream summary in Russian" \
+    has_cyrillic <(grep '<summary xml:lang="ru">' "$metainfo")
+  check "$name: AppStream description in Russian" \
+    has_cyrillic <(grep '<p xml:lang="ru">' "$metainfo")
+  check "$name: AppStream release notes of this version, licence MIT" \
+    test -n "$(grep "<release version=\"$version\" date=\"[0-9-]*\">" "$metainfo")" -a \
+    -n "$(grep '<project_license>MIT</project_license>' "$metainfo")"
+  check "$name: copyright file says MIT" grep -qx 'License: MIT' \
+    "$prefix/share/doc/glimmerletterkite/copyright"
+}
+
+# check_tree PREFIX NAME [EXPECTED]: what an installed tree must hold (the files listed in
+# EXPECTED, by default those of an install) and how it must behave.
 check_tree() {
-  local prefix=$1 name=$2 size png missing
+  local prefix=$1 name=$2 expected=${3:-$out/expected-files} size png missing
   (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$out/$name-files"
-  check "$name: exactly the expected files" same_files "$out/$name-files"
+  check "$name: exactly the expected files" same_files "$out/$name-files" "$expected"
   check "$name: programs are executable" \
     test -x "$prefix/bin/glimmerletterkite" -a -x "$prefix/bin/glimmerletterkite-replay"
   desktop-file-validate "$prefix/share/applications/glimmerletterkite.desktop" >"$out/$name-desktop.txt" 2>&1
@@ -161,6 +246,7 @@ check_tree() {
   done
   check "$name: manual page describes every option of --help (missing:$unlisted)" \
     test -z "$unlisted"
+  check_languages "$prefix" "$name"
   # The replay tool finds the data from its own place too: frame 3 of key 6.
   (cd "$out/elsewhere" && "$prefix/bin/glimmerletterkite-replay" --keys 500:6 \
     --png 4600:"$out/$name-replay.png" >"$out/$name-replay.log" 2>&1)
@@ -168,6 +254,10 @@ check_tree() {
     shows_welcome "$out/$name-replay.png"
   run_entry "$prefix" "$name"
 }
+
+# The one version: the project's, which the package and both programs carry.
+version=$(sed -n 's/^project(glimmerletterkite VERSION \([0-9.]*\).*/\1/p' \
+  "$(dirname "$0")/../CMakeLists.txt")
 
 # --- 1. cmake --install into a scratch prefix.
 prefix="$out/prefix"
@@ -177,20 +267,22 @@ check_tree "$prefix" installed
 
 # --- 2. The Debian package.
 check "cpack makes a .deb" \
-  quietly "$out/cpack.log" "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$out/deb"
+  quietly "$out/cpack.log" "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$out/deb" \
+  -D "CPACK_DEBIAN_PACKAGE_MAINTAINER=$maintainer"
 deb=$(ls "$out"/deb/*.deb 2>/dev/null | head -n 1)
 check "one package: $deb" test -n "$deb"
 [ -n "$deb" ] || { echo "$failures failed"; exit 1; }
 dpkg-deb -c "$deb" >"$out/deb-contents"
 awk '$1 !~ /^d/ { print $6 }' "$out/deb-contents" | sed 's|^\./usr/||' | sort >"$out/deb-files"
-check "package holds exactly the expected files under /usr" same_files "$out/deb-files"
+check "package holds exactly the expected files under /usr" \
+  same_files "$out/deb-files" "$out/expected-package-files"
 check "package files belong to root" test -z "$(awk '$2 != "root/root"' "$out/deb-contents")"
 check "package programs are executable" test "$(grep -c '^-rwxr-xr-x .* \./usr/bin/' "$out/deb-contents")" -eq 2
 dpkg-deb -I "$deb" >"$out/deb-info"
 field() { dpkg-deb -f "$deb" "$1"; }
-version=$("$prefix/bin/glimmerletterkite" --version | awk '{ print $2 }')
 check "package name glimmerletterkite" test "$(field Package)" = glimmerletterkite
 check "package version is the program's ($version)" test "$(field Version)" = "$version"
+check "package maintainer is the one named at package time" test "$(field Maintainer)" = "$maintainer"
 check "package architecture is this machine's" test "$(field Architecture)" = "$(dpkg --print-architecture)"
 depends=$(field Depends)
 echo "Depends: $depends"
@@ -209,10 +301,21 @@ done
 check "Depends names the package of every shared library used (missing:$unlisted)" \
   test -z "$unlisted"
 
+# Nothing for lintian to say: no error, warning, information or pedantic tag. (Its one
+# line when run as root, a note of its own, is not about the package.)
+lintian -EvIL +pedantic "$deb" >"$out/lintian.txt" 2>&1
+cat "$out/lintian.txt"
+check "lintian -EvIL +pedantic finds nothing" \
+  test -z "$(grep -v -e '^running with root privileges is not recommended!$' -e '^N: ' "$out/lintian.txt")"
+
 # --- 3. The package unpacked into a scratch root runs from there.
 root="$out/root"
 check "dpkg-deb -x into $root" dpkg-deb -x "$deb" "$root"
-check_tree "$root/usr" unpacked
+check_tree "$root/usr" unpacked "$out/expected-package-files"
+zcat "$root/usr/share/doc/glimmerletterkite/changelog.gz" >"$out/debian-changelog"
+check "Debian changelog: this version first, signed by the package's maintainer" \
+  test "$(head -n 1 "$out/debian-changelog")" = "glimmerletterkite ($version) unstable; urgency=medium" \
+  -a -n "$(grep -F -- " -- $maintainer  " "$out/debian-changelog")"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
   const glk::ReplayCommand command = glk::parse_replay_command(args, glk::program_data_directory());
   switch (command.action) {
     case glk::ReplayCommand::Action::help: std::cout << glk::replay_usage(); return 0;
+    case glk::ReplayCommand::Action::version:
+      std::cout << "glimmerletterkite-replay " GLK_VERSION "\nLicence: MIT.\n";
+      return 0;
     case glk::ReplayCommand::Action::error:
       std::cerr << "glimmerletterkite-replay: " << command.error << "\n" << glk::replay_usage();
       return 2;

@@ -26,6 +26,7 @@ constexpr char kUsage[] =
     "                       directory (default: the program's own data directory)\n"
     "  --no-data-dir        look for them in the current directory only\n"
     "  --help               show this text\n"
+    "  --version            show the version and the licence\n"
     "Exit code: 0 when all that was asked for was made, 1 when something was not (a file\n"
     "that cannot be written, a moment after the program's end), 2 for a wrong command line.\n";
 
@@ -154,6 +155,9 @@ ReplayCommand parse_replay_command(std::span<const std::string_view> args,
       };
       if (arg == "--help" || arg == "-h") {
         command.action = ReplayCommand::Action::help;
+        return command;
+      } else if (arg == "--version") {
+        command.action = ReplayCommand::Action::version;
         return command;
       } else if (arg == "--no-graphics") {
         plan.graphics = false;

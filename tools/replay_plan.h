@@ -47,7 +47,7 @@ struct ReplayPlan {
 };
 
 struct ReplayCommand {
-  enum class Action { run, help, error };
+  enum class Action { run, help, version, error };
   Action action = Action::run;
   ReplayPlan plan;    // for `run`
   std::string error;  // for `error`: one line saying what is wrong

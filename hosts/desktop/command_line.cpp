@@ -19,7 +19,8 @@ std::optional<int> side(std::string_view text) {
 
 }  // namespace
 
-CommandLine parse_command_line(std::span<const std::string_view> args) {
+CommandLine parse_command_line(std::span<const std::string_view> args, Language language) {
+  const Messages& say = messages(language);
   CommandLine out;
   const auto fail = [&out](std::string why) {
     out.action = CommandLine::Action::error;
@@ -47,7 +48,7 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
     } else if (arg == "--window" || arg.starts_with("--window=")) {
       std::string_view size;
       if (arg == "--window") {
-        if (i + 1 >= args.size()) return fail("--window needs a size, such as 1280x960");
+        if (i + 1 >= args.size()) return fail(std::string(say.window_needs_size));
         size = args[++i];
       } else {
         size = arg.substr(9);
@@ -56,60 +57,22 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
       const auto w = x == std::string_view::npos ? std::nullopt : side(size.substr(0, x));
       const auto h = x == std::string_view::npos ? std::nullopt : side(size.substr(x + 1));
       if (!w || !h) {
-        return fail("--window wants WIDTHxHEIGHT in pixels (1 to 16384 each), not '" +
-                    std::string(size) + "'");
+        return fail(fill(say.window_wants_size, size));
       }
       out.options.place = DesktopOptions::Place::window;
       out.options.window_width = *w;
       out.options.window_height = *h;
     } else {
-      return fail("unknown option '" + std::string(arg) + "' (see --help)");
+      return fail(fill(say.unknown_option, arg));
     }
   }
   return out;
 }
 
-std::string usage_text() {
-  return R"(Usage: glimmerletterkite [OPTION]...
-A DOS teaching program: a bilingual menu with a clock, a typed word jumping across the
-screen in stroked fonts, a flying saucer, zooming texts and PC-speaker beeps.
+std::string usage_text(Language language) { return std::string(messages(language).usage); }
 
-Options:
-  --fullscreen            start in full screen (Alt+Enter switches)
-  --window WIDTHxHEIGHT   start in a window of that size
-  --terminal              run in this terminal instead of a window (without a
-                          display the program runs in the terminal anyway)
-  --no-sound              open no sound device (key 0 still switches the sound field)
-  --no-graphics           run as on a PC without a graphics adapter
-  --help                  show this help and exit
-  --version               show the version and exit
-
-Keys at the menu:
-  0 sound on/off   1-4 type a word   5 choose a font first   6 a ready example
-  7, 9 "Windows" demonstrations   8 the flying saucer   H help (Space there: a hidden demo)
-  E English   R Russian   Q or Esc exit (then Y or N)
-  Any key ends a graphics screen. Ctrl+Pause (Ctrl+C in a terminal) is Ctrl-Break.
-  In a terminal: pictures as images where it shows sixel, kitty or iTerm2 images, else
-  in coloured symbols; a terminal smaller than 80x25 gets a notice until it is larger.
-  In the window: Alt+Enter full screen, Ctrl+F5 screenshot, Ctrl+F7 start/stop a
-  recording (both into the pictures folder, Glimmerletterkite/).
-
-Exit codes:
-  0    the exit question answered yes, the window closed, the terminal's input ended,
-       or graphics could not be opened for the word animation
-  1    no window and no terminal to run in
-  2    a wrong option
-  255  Ctrl-Break
-  A signal such as SIGTERM or SIGHUP ends the program as that signal does, after the
-  terminal is put back as it was.
-
-Files: the display driver EGAVGA.BGI and the fonts TRIP.CHR, LITT.CHR, SANS.CHR,
-GOTH.CHR, SCRI.CHR, SIMP.CHR, TSCR.CHR, LCOM.CHR and EURO.CHR are looked for in the
-current directory first, then in the program's data directory (beside the program in a
-build tree, PREFIX/share/glimmerletterkite when installed).
-)";
+std::string version_text(Language language) {
+  return "glimmerletterkite " GLK_VERSION "\n" + std::string(messages(language).licence);
 }
-
-std::string version_text() { return "glimmerletterkite " GLK_VERSION "\n"; }
 
 }  // namespace glk

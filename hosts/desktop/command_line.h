@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "hosts/kit/host_options.h"
+#include "hosts/kit/messages.h"
 
 namespace glk {
 
@@ -26,11 +27,13 @@ struct CommandLine {
   std::string error;  // for `error`: one line saying what is wrong
 };
 
-CommandLine parse_command_line(std::span<const std::string_view> args);
+// The error line is in `language`.
+CommandLine parse_command_line(std::span<const std::string_view> args,
+                               Language language = Language::english);
 
 // The text of --help.
-std::string usage_text();
-// The text of --version.
-std::string version_text();
+std::string usage_text(Language language = Language::english);
+// The text of --version: the version, then the licence.
+std::string version_text(Language language = Language::english);
 
 }  // namespace glk

@@ -16,11 +16,14 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  const glk::CommandLine command = glk::parse_command_line(args);
+  const glk::Language language = glk::language_from_environment();
+  const glk::CommandLine command = glk::parse_command_line(args, language);
   switch (command.action) {
-    case glk::CommandLine::Action::help: std::fputs(glk::usage_text().c_str(), stdout); return 0;
+    case glk::CommandLine::Action::help:
+      std::fputs(glk::usage_text(language).c_str(), stdout);
+      return 0;
     case glk::CommandLine::Action::version:
-      std::fputs(glk::version_text().c_str(), stdout);
+      std::fputs(glk::version_text(language).c_str(), stdout);
       return 0;
     case glk::CommandLine::Action::error: glk::say_on_stderr(command.error); return 2;
     case glk::CommandLine::Action::run: break;

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "hosts/kit/messages.h"
 #include "hosts/kit/run_end.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/terminal/terminal_traits.h"
@@ -18,7 +19,10 @@ int run_in_terminal(const HostOptions& options, const RunOptions& run) {
   std::string error;
   auto host = TerminalHost::open(options, error);
   if (!host) {
-    say_on_stderr("cannot run in the terminal: " + error);
+    const Language language = language_from_environment();
+    const std::string line =
+        fill(messages(language).cannot_run_in_terminal, host_reason(error, language));
+    say_on_stderr(line);
     return 1;
   }
   ProgramEnd end;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "hosts/kit/messages.h"
 #include "hosts/kit/run_end.h"
 #include "hosts/window/window_host.h"
 
@@ -19,7 +20,10 @@ int run_in_window(const HostOptions& options, const RunOptions& run) {
   std::string error;
   auto host = WindowHost::open(options, error);
   if (!host) {
-    say_on_stderr("cannot open a window (no display?): " + error);
+    const Language language = language_from_environment();
+    const std::string line =
+        fill(messages(language).cannot_open_window, host_reason(error, language));
+    say_on_stderr(line);
     return 1;
   }
   const ProgramEnd end = run_program(*host, run);
