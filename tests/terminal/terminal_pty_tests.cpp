@@ -5,9 +5,8 @@
 
 #include <cstdlib>
 
-#include "app/program.h"
 #include "hosts/terminal/cell_grid.h"
-#include "hosts/virtual/virtual_host.h"
+#include "tests/support/run_helpers.h"
 #include "tests/terminal/pty_session.h"
 #include "tests/terminal/sixel_decode.h"
 
@@ -39,16 +38,7 @@ bool restored(const std::string& out) {
 
 // The picture the virtual host shows at `at_ms` after the keys `keys` at 0.
 Framebuffer virtual_picture(const std::string& keys, std::uint64_t at_ms) {
-  VirtualHost host;
-  host.add_keys(0, keys);
-  Framebuffer picture;
-  host.watch_at(at_ms, [&picture](const VirtualHost& h) { picture = h.picture(); });
-  host.set_end(at_ms + 1);
-  try {
-    run_program(host, RunOptions{});
-  } catch (const ScriptEnded&) {
-  }
-  return picture;
+  return snapshot_at(at_ms, {{0, keys}}).picture;
 }
 
 TEST(TerminalPty, SixelFrameIsThePictureAndCtrlCAtTheMenuEndsWith255) {
