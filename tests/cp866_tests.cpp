@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp866.h"
+#include "tests/support/cp866_reference.h"
 
 namespace glk {
 namespace {
@@ -21,6 +22,17 @@ TEST(Cp866, ConvertsTheProgramsLettersToTheirBytes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cp866::from_utf8(c.utf8), c.bytes) << c.utf8;
+  }
+}
+
+TEST(Cp866, EveryCyrillicLetterIsTheCodePagesByte) {
+  // Against the code page's layout, not the program's table: a letter in the wrong place
+  // would survive a round trip through that table, and every screen compared through it.
+  for (const testing::Cp866Letter& letter : testing::cp866_cyrillic_letters()) {
+    std::string utf8;
+    cp866::append_utf8(utf8, letter.ch);
+    EXPECT_EQ(cp866::from_utf8(utf8), std::string(1, static_cast<char>(letter.byte))) << utf8;
+    EXPECT_EQ(cp866::to_unicode(letter.byte), letter.ch) << utf8;
   }
 }
 

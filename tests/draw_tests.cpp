@@ -321,6 +321,74 @@ TEST(FloodFill, FillsAllOfTheInsideAndNothingBeyondTheBorder) {
   }
 }
 
+TEST(FloodFill, ReachesEveryPartOfAConcaveRegion) {
+  // Each region is a union of rectangles cut out of a block of border colour; the fill
+  // starts in the first one and has to turn up, down and back to reach the others.
+  struct Rect {
+    int x1, y1, x2, y2;  // inclusive
+  };
+  struct Case {
+    const char* name;
+    std::vector<Rect> region;
+  };
+  const Case cases[] = {
+      // A U open at the top, seeded in its left arm: down, across, up the right arm.
+      {"U", {{110, 110, 140, 290}, {110, 260, 290, 290}, {260, 110, 290, 290}}},
+      // The same U upside down, seeded at the foot of its left leg.
+      {"n", {{110, 110, 140, 290}, {110, 110, 290, 140}, {260, 110, 290, 290}}},
+      // A staircase climbing to the right, seeded on its lowest step.
+      {"staircase",
+       {{110, 250, 160, 290}, {150, 210, 200, 260}, {190, 170, 240, 220}, {230, 130, 280, 180}}},
+      // A staircase going down to the right under an overhang, seeded on its top step.
+      {"overhang",
+       {{110, 110, 160, 150}, {150, 140, 200, 190}, {190, 180, 240, 230}, {230, 220, 280, 270}}},
+      // A comb: teeth up and down from one spine, seeded at the tip of the first tooth.
+      {"comb",
+       {{110, 110, 120, 190},
+        {110, 190, 290, 210},
+        {150, 210, 160, 290},
+        {190, 110, 200, 190},
+        {230, 210, 240, 290},
+        {270, 110, 280, 190}}},
+      // A spiral inwards, seeded at its outer end.
+      {"spiral",
+       {{110, 110, 290, 120},
+        {280, 110, 290, 290},
+        {130, 280, 290, 290},
+        {130, 140, 140, 290},
+        {130, 140, 260, 150},
+        {250, 140, 260, 260},
+        {160, 250, 260, 260}}},
+  };
+  constexpr int kInside[] = {0, 5, 10};  // what the inside holds before: the fill colour too
+  for (const Case& c : cases) {
+    Framebuffer fb;
+    const auto inside = [&c](int x, int y) {
+      for (const Rect& r : c.region) {
+        if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2) return true;
+      }
+      return false;
+    };
+    for (int y = 100; y <= 300; ++y) {
+      for (int x = 100; x <= 300; ++x) fb.put(x, y, inside(x, y) ? kInside[(x * 7 + y) % 3] : 2);
+    }
+    draw::flood_fill(fb, c.region[0].x1 + 1, c.region[0].y1 + 1, 10, 2);
+    int missed = 0, spilled = 0;
+    for (int y = 0; y < Framebuffer::height; ++y) {
+      for (int x = 0; x < Framebuffer::width; ++x) {
+        const bool in_block = x >= 100 && x <= 300 && y >= 100 && y <= 300;
+        if (inside(x, y)) {
+          missed += fb.get(x, y) != 10;
+        } else {
+          spilled += fb.get(x, y) != (in_block ? 2 : 0);
+        }
+      }
+    }
+    EXPECT_EQ(missed, 0) << c.name;
+    EXPECT_EQ(spilled, 0) << c.name;
+  }
+}
+
 TEST(FloodFill, TheWholeScreenFillsWithoutDeepRecursion) {
   Framebuffer fb;
   draw::flood_fill(fb, 0, 0, 3, 15);

@@ -13,23 +13,10 @@ using testing::run;
 
 // What stands on the screen at `at` after `keys` were pressed at 500 ms (the menu reads
 // them at 1000 ms), and the run's result.
-struct Shown {
-  TextScreen text;
-  bool graphics = false;
-  testing::RunResult result;
-};
+using Shown = testing::Snapshot;
 
 Shown after_keys(const std::string& keys, std::uint64_t at = 1500) {
-  VirtualHost host;
-  host.add_keys(500, keys);
-  Shown shown;
-  host.watch_at(at, [&](const VirtualHost& h) {
-    shown.text = h.text();
-    shown.graphics = h.showing_graphics();
-  });
-  host.set_end(at);
-  shown.result = run(host);
-  return shown;
+  return testing::snapshot_at(at, {{500, keys}});
 }
 
 std::string row_from(const TextScreen& s, int column, int row, const char* utf8) {
@@ -265,13 +252,8 @@ TEST(ErrorScreen, FromAFreshStartBlinksInLightMagenta) {
 }
 
 TEST(ErrorScreen, AnExtendedKeyReturnsToTheMenuAtOnce) {
-  VirtualHost host;
-  host.add_keys(500, std::string("\0\x48", 2));  // Up
-  TextScreen at1500;
-  host.watch_at(1500, [&](const VirtualHost& h) { at1500 = h.text(); });
-  host.set_end(1500);
-  run(host);
-  EXPECT_EQ(cells(at1500, 19, 9, 3), "(0)");
+  const Shown s = after_keys(std::string("\0\x48", 2));  // Up
+  EXPECT_EQ(cells(s.text, 19, 9, 3), "(0)");
 }
 
 TEST(ErrorScreen, EnglishTextAndColoursStayOneToFifteen) {

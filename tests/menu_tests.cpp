@@ -17,15 +17,10 @@ using testing::run;
 
 // The menu as it stands right after its drawing, before the first clock update.
 TextScreen first_menu(std::string_view keys_before = {}) {
-  VirtualHost host;
-  host.set_time_of_day({10, 0, 0, 0});
-  TextScreen menu;
+  std::vector<testing::KeysAt> keys;
   std::uint64_t at = 0;
-  for (char k : keys_before) host.add_key(at += 3000, static_cast<std::uint8_t>(k));
-  host.watch_at(at + 500, [&](const VirtualHost& h) { menu = h.text(); });
-  host.set_end(at + 500);
-  run(host);
-  return menu;
+  for (char k : keys_before) keys.push_back({at += 3000, std::string(1, k)});
+  return testing::snapshot_at(at + 500, keys, {10, 0, 0, 0}).text;
 }
 
 struct MenuRow {

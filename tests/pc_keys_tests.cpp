@@ -29,14 +29,26 @@ TEST(PcKeys, SpecialKeysAndCtrlLetters) {
       {PcKey::backspace, {.ctrl = true}, "\x7f"},
       {PcKey::tab, {}, "\t"},
       {PcKey::tab, {.shift = true}, std::string("\0\x0f", 2)},
+      {PcKey::up, {}, std::string("\0\x48", 2)},
+      {PcKey::down, {}, std::string("\0\x50", 2)},
+      {PcKey::left, {}, std::string("\0\x4b", 2)},
+      {PcKey::right, {}, std::string("\0\x4d", 2)},
+      {PcKey::home, {}, std::string("\0\x47", 2)},
+      {PcKey::end, {}, std::string("\0\x4f", 2)},
+      {PcKey::page_up, {}, std::string("\0\x49", 2)},
+      {PcKey::page_down, {}, std::string("\0\x51", 2)},
+      {PcKey::insert, {}, std::string("\0\x52", 2)},
       {PcKey::f1, {}, std::string("\0\x3b", 2)},
+      {PcKey::f4, {}, std::string("\0\x3e", 2)},
       {PcKey::f5, {}, std::string("\0\x3f", 2)},
       {PcKey::f10, {}, std::string("\0\x44", 2)},
       {PcKey::f11, {}, std::string("\0\x85", 2)},
       {PcKey::f12, {}, std::string("\0\x86", 2)},
       {PcKey::del, {}, std::string("\0\x53", 2)},
   };
-  for (const Case& c : cases) EXPECT_EQ(pc_key_bytes(c.key, c.mods), c.bytes);
+  for (const Case& c : cases) {
+    EXPECT_EQ(pc_key_bytes(c.key, c.mods), c.bytes) << static_cast<int>(c.key);
+  }
   EXPECT_EQ(ctrl_letter_bytes('c'), "\x03");
   EXPECT_EQ(ctrl_letter_bytes('Z'), "\x1a");
   EXPECT_EQ(ctrl_letter_bytes('1'), "");

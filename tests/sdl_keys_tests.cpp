@@ -1,40 +1,43 @@
 #include <SDL2/SDL_keyboard.h>
 #include <gtest/gtest.h>
 
+#include "hosts/kit/pc_keys.h"
 #include "hosts/window/sdl_keys.h"
 
 namespace glk {
 namespace {
 
-TEST(KeyMap, KeysGiveTheBytesOfADosKeyboard) {
+TEST(KeyMap, KeysAreTheirPcKeys) {
+  // Which PC key each SDL key is; the PC key's bytes are the kit's (pc_keys_tests.cpp).
   struct Case {
     SDL_Keycode key;
     std::uint16_t mod;
     std::string bytes;
   };
   const std::string none;
+  const KeyModifiers shift{true, false, false};
   const Case cases[] = {
-      {SDLK_RETURN, KMOD_NONE, "\r"},
-      {SDLK_KP_ENTER, KMOD_NONE, "\r"},
-      {SDLK_ESCAPE, KMOD_NONE, "\x1b"},
-      {SDLK_BACKSPACE, KMOD_NONE, "\b"},
-      {SDLK_TAB, KMOD_NONE, "\t"},
-      {SDLK_TAB, KMOD_LSHIFT, std::string("\0\x0f", 2)},
-      {SDLK_a, KMOD_LCTRL, "\x01"},
-      {SDLK_z, KMOD_RCTRL, "\x1a"},
-      {SDLK_c, KMOD_LCTRL, "\x03"},
-      {SDLK_UP, KMOD_NONE, std::string("\0\x48", 2)},
-      {SDLK_DOWN, KMOD_NONE, std::string("\0\x50", 2)},
-      {SDLK_LEFT, KMOD_NONE, std::string("\0\x4b", 2)},
-      {SDLK_RIGHT, KMOD_NONE, std::string("\0\x4d", 2)},
-      {SDLK_HOME, KMOD_NONE, std::string("\0\x47", 2)},
-      {SDLK_END, KMOD_NONE, std::string("\0\x4f", 2)},
-      {SDLK_PAGEUP, KMOD_NONE, std::string("\0\x49", 2)},
-      {SDLK_PAGEDOWN, KMOD_NONE, std::string("\0\x51", 2)},
-      {SDLK_INSERT, KMOD_NONE, std::string("\0\x52", 2)},
-      {SDLK_DELETE, KMOD_NONE, std::string("\0\x53", 2)},
-      {SDLK_F1, KMOD_NONE, std::string("\0\x3b", 2)},
-      {SDLK_F10, KMOD_NONE, std::string("\0\x44", 2)},
+      {SDLK_RETURN, KMOD_NONE, pc_key_bytes(PcKey::enter)},
+      {SDLK_KP_ENTER, KMOD_NONE, pc_key_bytes(PcKey::enter)},
+      {SDLK_ESCAPE, KMOD_NONE, pc_key_bytes(PcKey::escape)},
+      {SDLK_BACKSPACE, KMOD_NONE, pc_key_bytes(PcKey::backspace)},
+      {SDLK_TAB, KMOD_NONE, pc_key_bytes(PcKey::tab)},
+      {SDLK_TAB, KMOD_LSHIFT, pc_key_bytes(PcKey::tab, shift)},
+      {SDLK_a, KMOD_LCTRL, ctrl_letter_bytes('a')},
+      {SDLK_z, KMOD_RCTRL, ctrl_letter_bytes('z')},
+      {SDLK_c, KMOD_LCTRL, ctrl_letter_bytes('c')},
+      {SDLK_UP, KMOD_NONE, pc_key_bytes(PcKey::up)},
+      {SDLK_DOWN, KMOD_NONE, pc_key_bytes(PcKey::down)},
+      {SDLK_LEFT, KMOD_NONE, pc_key_bytes(PcKey::left)},
+      {SDLK_RIGHT, KMOD_NONE, pc_key_bytes(PcKey::right)},
+      {SDLK_HOME, KMOD_NONE, pc_key_bytes(PcKey::home)},
+      {SDLK_END, KMOD_NONE, pc_key_bytes(PcKey::end)},
+      {SDLK_PAGEUP, KMOD_NONE, pc_key_bytes(PcKey::page_up)},
+      {SDLK_PAGEDOWN, KMOD_NONE, pc_key_bytes(PcKey::page_down)},
+      {SDLK_INSERT, KMOD_NONE, pc_key_bytes(PcKey::insert)},
+      {SDLK_DELETE, KMOD_NONE, pc_key_bytes(PcKey::del)},
+      {SDLK_F1, KMOD_NONE, pc_key_bytes(PcKey::f1)},
+      {SDLK_F10, KMOD_NONE, pc_key_bytes(PcKey::f10)},
       // Printable keys come as text input instead.
       {SDLK_a, KMOD_NONE, none},
       {SDLK_a, KMOD_LSHIFT, none},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "hosts/kit/pc_keys.h"
 #include "hosts/web/web_keys.h"
 
 namespace glk {
@@ -15,6 +16,10 @@ struct Case {
 };
 
 WebKey bytes(std::string b) { return {Kind::bytes, std::move(b)}; }
+// A key without a character: the kit's PC key (its bytes are checked in pc_keys_tests.cpp).
+WebKey pc(PcKey key, KeyModifiers mods = {}) { return bytes(pc_key_bytes(key, mods)); }
+// Typed text: the kit's bytes for it.
+WebKey text(const char* utf8) { return bytes(text_bytes(utf8)); }
 const WebKey kBrowser{};
 const WebKeyModifiers kShift{true, false, false, false};
 const WebKeyModifiers kCtrl{false, true, false, false};
@@ -22,35 +27,35 @@ const WebKeyModifiers kAlt{false, false, true, false};
 const WebKeyModifiers kMeta{false, false, false, true};
 const WebKeyModifiers kAltGr{false, true, true, false};
 
-TEST(WebKeys, KeyEventsGiveTheBytesOfADosKeyboard) {
+TEST(WebKeys, KeyEventsAreTheirPcKeysOrTheirText) {
   const Case cases[] = {
       // Characters come from `key`: the layout decides, Cyrillic becomes code page 866.
-      {"a", "KeyA", {}, bytes("a")},
-      {"A", "KeyA", kShift, bytes("A")},
-      {"6", "Digit6", {}, bytes("6")},
-      {" ", "Space", {}, bytes(" ")},
-      {"ж", "Semicolon", {}, bytes("\xa6")},
-      {"Ж", "Semicolon", kShift, bytes("\x86")},
-      {"ё", "Backquote", {}, bytes("\xf1")},
-      {"q", "KeyA", {}, bytes("q")},  // a French layout's A key
-      {"@", "KeyQ", kAltGr, bytes("@")},
-      {"8", "Numpad8", {}, bytes("8")},
+      {"a", "KeyA", {}, text("a")},
+      {"A", "KeyA", kShift, text("A")},
+      {"6", "Digit6", {}, text("6")},
+      {" ", "Space", {}, text(" ")},
+      {"ж", "Semicolon", {}, text("ж")},
+      {"Ж", "Semicolon", kShift, text("Ж")},
+      {"ё", "Backquote", {}, text("ё")},
+      {"q", "KeyA", {}, text("q")},  // a French layout's A key
+      {"@", "KeyQ", kAltGr, text("@")},
+      {"8", "Numpad8", {}, text("8")},
       // Keys without a character: their code, or their key where the place differs.
-      {"Enter", "Enter", {}, bytes("\r")},
-      {"Enter", "NumpadEnter", {}, bytes("\r")},
-      {"Escape", "Escape", {}, bytes("\x1b")},
-      {"Backspace", "Backspace", {}, bytes("\b")},
-      {"Backspace", "", {}, bytes("\b")},  // a phone's keyboard may give no code
-      {"Tab", "Tab", {}, bytes("\t")},
-      {"Tab", "Tab", kShift, bytes(std::string("\0\x0f", 2))},
-      {"ArrowUp", "ArrowUp", {}, bytes(std::string("\0\x48", 2))},
-      {"ArrowUp", "Numpad8", {}, bytes(std::string("\0\x48", 2))},
-      {"ArrowLeft", "ArrowLeft", kShift, bytes(std::string("\0\x4b", 2))},
-      {"Home", "Home", {}, bytes(std::string("\0\x47", 2))},
-      {"PageDown", "PageDown", {}, bytes(std::string("\0\x51", 2))},
-      {"Delete", "Delete", {}, bytes(std::string("\0\x53", 2))},
-      {"F1", "F1", {}, bytes(std::string("\0\x3b", 2))},
-      {"F10", "F10", {}, bytes(std::string("\0\x44", 2))},
+      {"Enter", "Enter", {}, pc(PcKey::enter)},
+      {"Enter", "NumpadEnter", {}, pc(PcKey::enter)},
+      {"Escape", "Escape", {}, pc(PcKey::escape)},
+      {"Backspace", "Backspace", {}, pc(PcKey::backspace)},
+      {"Backspace", "", {}, pc(PcKey::backspace)},  // a phone's keyboard may give no code
+      {"Tab", "Tab", {}, pc(PcKey::tab)},
+      {"Tab", "Tab", kShift, pc(PcKey::tab, {true, false, false})},
+      {"ArrowUp", "ArrowUp", {}, pc(PcKey::up)},
+      {"ArrowUp", "Numpad8", {}, pc(PcKey::up)},
+      {"ArrowLeft", "ArrowLeft", kShift, pc(PcKey::left)},
+      {"Home", "Home", {}, pc(PcKey::home)},
+      {"PageDown", "PageDown", {}, pc(PcKey::page_down)},
+      {"Delete", "Delete", {}, pc(PcKey::del)},
+      {"F1", "F1", {}, pc(PcKey::f1)},
+      {"F10", "F10", {}, pc(PcKey::f10)},
       // Ctrl-Break.
       {"Pause", "Pause", kCtrl, {Kind::ctrl_break, {}}},
       {"Cancel", "Pause", kCtrl, {Kind::ctrl_break, {}}},

@@ -48,11 +48,23 @@ has_colour() {
   convert "$1" -crop "$2" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$3"
 }
 
+# shows NAME GEOMETRY HEX: a fresh screenshot NAME whose region holds the colour; lacks:
+# whose region does not.
+not() { ! "$@"; }
+shows() { shot "$1" && has_colour "$out/$1.png" "$2" "$3"; }
+lacks() { shot "$1" && ! has_colour "$out/$1.png" "$2" "$3"; }
+
 # On a 1600x1200 screen the window opens at 1280x960, twice the graphics screen: text
 # cells are 16 x 38.4 pixels, graphics pixels 2 x 2.
 text_cell() {  # text_cell COLUMN ROW COLUMNS: geometry of a run of cells
   echo "$(($3 * 16))x38+$((($1 - 1) * 16))+$((($2 - 1) * 384 / 10))"
 }
+
+# The menu is up once its title shows (light green on row 1); a graphics screen once it
+# has gone.
+title_cells=$(text_cell 31 1 27)
+menu_up() { wait_until 10 shows "${1:-menu-up}" "$title_cells" 55FF55; }
+graphics_up() { wait_until 10 lacks "${1:-graphics-up}" "$title_cells" 55FF55; }
 
 wait_for_exit() {  # waits up to 5 s for the program to end; sets `code` to its exit code
   for _ in $(seq 50); do
@@ -70,8 +82,7 @@ wait_for_exit() {  # waits up to 5 s for the program to end; sets `code` to its 
 
 # 1. The menu: the title in light green on row 1, the menu in light magenta, the clock.
 check "window opens" start_program
-sleep 2.5
-shot menu
+check "clock shown" wait_until 10 shows menu "$(text_cell 67 24 10)" 55FF55
 check "title light green on row 1" has_colour "$out/menu.png" "$(text_cell 31 1 27)" 55FF55
 check "menu lines light magenta" has_colour "$out/menu.png" "$(text_cell 19 10 40)" FF55FF
 check "clock light green on row 24" has_colour "$out/menu.png" "$(text_cell 67 24 10)" 55FF55
@@ -93,48 +104,36 @@ check "menu sleeps (under 20% of a core)" test "$cpu_percent" -lt 20
 # frame 3 (3.5 s to 4.2 s after the key is read at the next clock tick); a key brings the
 # menu back.
 xdotool key --window "$window" 6
-seen_magenta=no
-for i in $(seq 30); do
-  sleep 0.2
-  shot "welcome-$i"
-  if has_colour "$out/welcome-$i.png" 640x160+0+0 FF55FF &&
-    ! has_colour "$out/welcome-$i.png" "$(text_cell 31 1 27)" 55FF55; then
-    seen_magenta=yes
-    cp "$out/welcome-$i.png" "$out/welcome.png"
-    break
-  fi
-done
-rm -f "$out"/welcome-*.png
-check "graphics mode: Welcome in light magenta at the top left" test "$seen_magenta" = yes
+welcome_shown() { lacks welcome "$title_cells" 55FF55 && has_colour "$out/welcome.png" 640x160+0+0 FF55FF; }
+check "graphics mode: Welcome in light magenta at the top left" wait_until 15 welcome_shown
 xdotool key --window "$window" x
-sleep 3.5
-shot menu-again
-check "menu back after a key" has_colour "$out/menu-again.png" "$(text_cell 31 1 27)" 55FF55
+check "menu back after a key" menu_up menu-again
 
 # Typed text: Cyrillic comes as code page 866 bytes and shows on the word screen.
+# The word entry is up once the menu's lines have gone; after its prompt nothing yet.
 xdotool key --window "$window" 1
-sleep 1.5
+check "word entry" wait_until 10 lacks word-prompt "$(text_cell 1 10 80)" FF55FF
+# (The cursor stands in column 51, and its edge may reach 52.)
+check "nothing after the prompt yet" not has_colour "$out/word-prompt.png" "$(text_cell 53 12 4)" FF55FF
 xdotool type --window "$window" "Привет"
-sleep 0.5
-shot word-entry
-check "typed Cyrillic word shown after the prompt" has_colour "$out/word-entry.png" "$(text_cell 51 12 6)" FF55FF
+check "typed Cyrillic word shown after the prompt" \
+  wait_until 5 shows word-entry "$(text_cell 51 12 6)" FF55FF
 xdotool key --window "$window" Escape
-sleep 1.5
+check "Esc: the menu again" menu_up
 
 # 4. The exit question: q, then y ends with exit code 0.
 xdotool key --window "$window" q
-sleep 1.5
-shot exit-question
-check "exit question in light green on row 13" has_colour "$out/exit-question.png" "$(text_cell 30 13 19)" 55FF55
+check "exit question in light green on row 13" \
+  wait_until 10 shows exit-question "$(text_cell 30 13 19)" 55FF55
 xdotool key --window "$window" y 2>/dev/null  # the window is gone before the key's release
 wait_for_exit
 check "y ends the program with 0 (got $code)" test "$code" = 0
 
 # 5. Closing the window ends the program promptly with 0, from a graphics screen too.
 check "window opens again" start_program
-sleep 1
+menu_up
 xdotool key --window "$window" 8
-sleep 2.5
+check "the saucer's screen" graphics_up
 "$x11_close" Glimmerletterkite
 wait_for_exit
 check "closing the window ends with 0 (got $code)" test "$code" = 0
@@ -155,9 +154,9 @@ for round in 1 2 3; do
       echo "no window for the close during key $key, round $round"
       continue
     fi
-    sleep 0.5
+    menu_up
     xdotool key --window "$window" "$key"
-    sleep 2.2
+    graphics_up || echo "no graphics screen for key $key, round $round"
     "$x11_close" Glimmerletterkite
     wait_for_exit
     if [ "$code" != 0 ] || [ -s "$out/program.err" ]; then
@@ -174,14 +173,15 @@ check "12 closes during graphics screens: exit 0 and empty stderr each time" \
 # A window made huge is left unpainted and the program runs on; made small again, it
 # paints again.
 check "window opens for resizing" start_program
-sleep 1.5
+menu_up
 xdotool windowsize "$window" 32768 32768 2>/dev/null
-sleep 1.5
+window_geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }'; }
+geometry_is() { test "$(window_geometry)" = "$1"; }
+wait_until 5 not geometry_is 1280x960
+sleep 1  # time for the program to take the new size
 check "alive in a 32768x32768 window" kill -0 "$app_pid"
 xdotool windowsize "$window" 1280 960 2>/dev/null
-sleep 1.5
-shot resized-back
-check "paints again at 1280x960" has_colour "$out/resized-back.png" "$(text_cell 31 1 27)" 55FF55
+check "paints again at 1280x960" menu_up resized-back
 "$x11_close" Glimmerletterkite
 wait_for_exit
 check "then closes with 0 (got $code)" test "$code" = 0
@@ -192,14 +192,12 @@ lonely=$(mktemp -d)
 cp "$run_dir/glimmerletterkite" "$lonely/"
 program_dir=$lonely program=./glimmerletterkite check "window opens without a driver file" \
   start_program
-sleep 1.5
+menu_up
 xdotool key --window "$window" 6
-sleep 2.5
-shot failure-line
-check "still showing after the failure" kill -0 "$app_pid"
 # Written where the menu left the cursor, (38, 25), wrapping and scrolling the screen.
-check "failure line on the screen" has_colour "$out/failure-line.png" "$(text_cell 38 24 41)" FF55FF
-check "failure line on stderr" grep -qx "glimmerletterkite: Device driver file not found (EGAVGA.BGI)" \
+check "failure line on the screen" wait_until 10 shows failure-line "$(text_cell 38 24 41)" FF55FF
+check "still showing after the failure" kill -0 "$app_pid"
+check "failure line on stderr" wait_until 5 grep -qx "glimmerletterkite: Device driver file not found (EGAVGA.BGI)" \
   "$out/program.err"
 xdotool key --window "$window" space 2>/dev/null
 wait_for_exit
@@ -214,28 +212,29 @@ mkdir -p "$home/.config"
 echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$home/.config/user-dirs.dirs"
 captures=$home/Bilder/Glimmerletterkite
 check "window opens for captures" start_program HOME="$home"
-sleep 1.5
+menu_up
 xdotool key --window "$window" ctrl+F5
-sleep 0.5
-title=$(xdotool getwindowname "$window")
+window_title() { xdotool getwindowname "$window"; }
+title_has() { [[ "$(window_title)" == *"$1"* ]]; }
+wait_until 5 title_has "saved:"
+title=$(window_title)
 check "title confirms the screenshot ($title)" bash -c "[[ '$title' == *'screenshot saved: glimmerletterkite-'*.png ]]"
 text_shot=$(ls "$captures"/*.png 2>/dev/null | head -n 1)
 check "text screenshot at 4:3, 1440x1080" test "$(identify -format '%wx%h' "$text_shot" 2>/dev/null)" = 1440x1080
 # Row 1 of the 1440x1080 shot is 43.2 pixels high, a cell 18 wide: the title from column 31.
 check "text screenshot shows the light green title" has_colour "$text_shot" 486x43+540+0 55FF55
 check "the key did not reach the program (no error screen)" has_colour "$text_shot" 700x43+324+390 FF55FF
-sleep 2.5
-check "title back to the program's name" test "$(xdotool getwindowname "$window")" = Glimmerletterkite
+title_is_name() { test "$(window_title)" = Glimmerletterkite; }
+check "title back to the program's name" wait_until 10 title_is_name
 xdotool key --window "$window" 6
-sleep 1.5
+graphics_up
 xdotool key --window "$window" ctrl+F7
-sleep 0.3
-check "title says recording" bash -c "[[ '$(xdotool getwindowname "$window")' == *'recording...' ]]"
-sleep 6
+check "title says recording" wait_until 5 title_has "recording..."
+sleep 6  # the recording: a few frames of the animation, in real time
 xdotool key --window "$window" ctrl+F5
 xdotool key --window "$window" ctrl+F7
-sleep 0.5
-title=$(xdotool getwindowname "$window")
+wait_until 5 title_has "recording saved:"
+title=$(window_title)
 check "title confirms the recording ($title)" bash -c "[[ '$title' == *'recording saved: glimmerletterkite-'*.gif ]]"
 check "still in the word animation: the keys did not end it" kill -0 "$app_pid"
 graphics_shot=$(ls -t "$captures"/*.png 2>/dev/null | head -n 1)
@@ -258,7 +257,7 @@ for f in "$out"/recording-*.png; do
 done
 rm -f "$out"/recording-*.png
 check "recording shows the light magenta Welcome of frame 3" test "$magenta_frame" = yes
-sleep 2  # the title is the program's name again
+wait_until 10 title_is_name
 "$x11_close" Glimmerletterkite
 wait_for_exit
 
@@ -272,13 +271,12 @@ bogus=$("$run_dir/glimmerletterkite" --bogus 2>&1 >/dev/null)
 bogus_code=$?
 check "an unknown option: one line and exit 2 (got $bogus_code)" \
   test "$bogus_code" -eq 2 -a "$(printf '%s\n' "$bogus" | grep -c .)" -eq 1
-window_geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }'; }
 check "--window 800x600 opens at that size" start_program --window 800x600
 check "  its geometry is 800x600 ($(window_geometry))" test "$(window_geometry)" = 800x600
 "$x11_close" Glimmerletterkite
 wait_for_exit
 check "--fullscreen fills the screen" start_program --fullscreen
-sleep 0.5
+wait_until 5 geometry_is 1600x1200
 check "  its geometry is 1600x1200 ($(window_geometry))" test "$(window_geometry)" = 1600x1200
 "$x11_close" Glimmerletterkite
 wait_for_exit
@@ -287,29 +285,88 @@ wait_for_exit
 rm -f "$out/no-sound.raw"
 check "--no-sound starts" start_program SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/no-sound.raw" \
   --no-sound
-sleep 1
+menu_up
 xdotool key --window "$window" 0
-sleep 0.5
-shot no-sound
-check "  key 0 still switches the field to Вкл" has_colour "$out/no-sound.png" "$(text_cell 52 9 3)" FF55FF
+# "Выкл" becomes "Вкл ": the field's fourth cell empties.
+check "  key 0 still switches the field to Вкл" wait_until 5 lacks no-sound "$(text_cell 55 9 1)" FF55FF
+check "  the field still shows" has_colour "$out/no-sound.png" "$(text_cell 52 9 3)" FF55FF
 xdotool key --window "$window" 6
-sleep 3
+graphics_up
+sleep 0.5  # the first frame's tone is asked for
 "$x11_close" Glimmerletterkite
 wait_for_exit
 check "  no sound device was opened" test ! -e "$out/no-sound.raw"
 check "--no-graphics starts" start_program --no-graphics
-sleep 1.5
+menu_up
 xdotool key --window "$window" 7
-sleep 1.5
-shot no-graphics
-check "  key 7 writes its failure line and waits" has_colour "$out/no-graphics.png" "$(text_cell 38 24 30)" FF55FF
+check "  key 7 writes its failure line and waits" \
+  wait_until 10 shows no-graphics "$(text_cell 38 24 30)" FF55FF
 check "  and the program runs on" kill -0 "$app_pid"
 "$x11_close" Glimmerletterkite
 wait_for_exit
 
+# Blinking on its own: the error screen changes nothing after its message, yet the message
+# (light magenta from a fresh start) and the cursor after it keep blinking.
+check "window opens for the error screen" start_program
+menu_up
+xdotool key --window "$window" z
+check "error screen" wait_until 10 shows error "$(text_cell 33 12 12)" FF55FF
+sleep 1  # past the first blink phases, when the screen had just been painted
+lit() { convert "$1" -crop "$2" +repage -unique-colors txt:- 2>/dev/null | grep -v '^#' | grep -qvi '#000000'; }
+text_on=0 text_off=0 cursor_on=0 cursor_off=0
+for i in $(seq 25); do
+  shot blink
+  if has_colour "$out/blink.png" "$(text_cell 33 12 12)" FF55FF; then text_on=$((text_on + 1)); else text_off=$((text_off + 1)); fi
+  if lit "$out/blink.png" "$(text_cell 45 12 1)"; then cursor_on=$((cursor_on + 1)); else cursor_off=$((cursor_off + 1)); fi
+  sleep 0.1
+done
+echo "error screen: message shown $text_on, hidden $text_off times; cursor shown $cursor_on, hidden $cursor_off times"
+check "the error message keeps blinking" test "$text_on" -gt 2 -a "$text_off" -gt 2
+check "the cursor keeps blinking" test "$cursor_on" -gt 2 -a "$cursor_off" -gt 2
+"$x11_close" Glimmerletterkite
+wait_for_exit
+
+# A window wider or taller than 4:3: the picture at the size a 4:3 window of 640x480
+# shows it, centred between equal black bars. The help page's lit pixels, in the wide
+# and tall windows, lie where they lie at 640x480, moved on by one bar.
+lit_box() {  # lit_box FILE: left top right bottom of the pixels that are not black
+  convert "$1" -fuzz 0 -trim -format '%w %h %X %Y' info: 2>/dev/null |
+    awk '{ print $3 + 0, $4 + 0, $3 + $1 - 1, $4 + $2 - 1 }'
+}
+anywhere() { shot "$1" && convert "$out/$1.png" -unique-colors txt:- 2>/dev/null | grep -qi "#$2"; }
+nowhere() { ! anywhere "$@"; }
+help_box() {  # help_box NAME SIZE: the help page's lit box in a window of that size
+  start_program --window "$2" || return 1
+  wait_until 10 anywhere "$1" 55FF55 # the menu's title
+  xdotool key --window "$window" h
+  wait_until 10 nowhere "$1" 55FF55 # the help page has no light green
+  # Over a second or two, at uneven moments, so that the blinking cursor under the page
+  # is in the box.
+  for i in $(seq 16); do
+    shot "$1"
+    lit_box "$out/$1.png"
+    sleep "0.$((i % 4 * 4 + 3))"
+  done | awk 'NR == 1 || $1 < l { l = $1 } NR == 1 || $2 < t { t = $2 }
+              NR == 1 || $3 > r { r = $3 } NR == 1 || $4 > b { b = $4 }
+              END { if (NR) print l, t, r, b }'
+  "$x11_close" Glimmerletterkite
+  wait_for_exit
+}
+moved() {  # moved BOX DX DY: the box moved by DX, DY
+  echo "$1" | awk -v dx="$2" -v dy="$3" '{ print $1 + dx, $2 + dy, $3 + dx, $4 + dy }'
+}
+reference_box=$(help_box help-4x3 640x480)
+wide_box=$(help_box help-wide 1000x480)
+tall_box=$(help_box help-tall 640x800)
+echo "help page's lit pixels: 640x480: $reference_box; 1000x480: $wide_box; 640x800: $tall_box"
+check "1000x480: the picture between bars of 180 at either side" \
+  test -n "$reference_box" -a "$wide_box" = "$(moved "$reference_box" 180 0)"
+check "640x800: the picture between bars of 160 above and below" \
+  test -n "$reference_box" -a "$tall_box" = "$(moved "$reference_box" 0 160)"
+
 # 6. Ctrl+Pause is Ctrl-Break: the program ends with exit code 255.
 check "window opens a third time" start_program
-sleep 1.5
+menu_up
 xdotool key --window "$window" ctrl+Pause 2>/dev/null
 wait_for_exit
 check "Ctrl+Pause ends with 255 (got $code)" test "$code" = 255
@@ -322,9 +379,9 @@ check "Ctrl+Pause ends with 255 (got $code)" test "$code" = 255
 rm -f "$out/sound.raw"
 check "window opens with sound to a file" start_program SDL_AUDIODRIVER=disk \
   SDL_DISKAUDIOFILE="$out/sound.raw"
-sleep 1
+menu_up
 xdotool key --window "$window" 0 6
-sleep 6.5
+sleep 6.5  # three frames' tones, at the device's own pace
 "$x11_close" Glimmerletterkite
 wait_for_exit
 "$tone_check" "$out/sound.raw" 48000 >"$out/tones.txt"

@@ -69,29 +69,18 @@ TEST(FontEntry, OnlyTheOneIsEchoedWhileTheSecondKeyIsAwaited) {
   EXPECT_EQ(english.text().cursor_column, 53);
 }
 
-struct WordRun {
-  TextScreen text;
-  bool graphics = false;
-  testing::RunResult result;
-};
+using WordRun = testing::Snapshot;
 
 WordRun type_word(const std::string& keys, bool english = false) {
-  VirtualHost host;
+  std::vector<testing::KeysAt> script;
   std::uint64_t at = 500;
   if (english) {
-    host.add_key(at, 'e');
+    script.push_back({at, "e"});
     at += 1500;
   }
-  host.add_key(at, '3');
-  host.add_keys(at + 1500, keys);
-  WordRun out;
-  host.watch_at(at + 2000, [&](const VirtualHost& h) {
-    out.text = h.text();
-    out.graphics = h.showing_graphics();
-  });
-  host.set_end(at + 2000);
-  out.result = run(host);
-  return out;
+  script.push_back({at, "3"});
+  script.push_back({at + 1500, keys});
+  return testing::snapshot_at(at + 2000, script);
 }
 
 TEST(WordEntry, TypedBytesAreShownAfterThePromptInBothLanguages) {

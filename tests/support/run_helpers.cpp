@@ -20,6 +20,21 @@ RunResult run(VirtualHost& host) {
   return result;
 }
 
+Snapshot snapshot_at(std::uint64_t at_ms, const std::vector<KeysAt>& keys, TimeOfDay start) {
+  VirtualHost host;
+  host.set_time_of_day(start);
+  for (const KeysAt& k : keys) host.add_keys(k.at_ms, k.keys);
+  Snapshot shot;
+  host.watch_at(at_ms, [&shot](const VirtualHost& h) {
+    shot.text = h.text();
+    shot.graphics = h.showing_graphics();
+    shot.picture = h.picture();
+  });
+  host.set_end(at_ms);
+  shot.result = run(host);
+  return shot;
+}
+
 std::string cells(const TextScreen& screen, int column, int row, int length) {
   std::string bytes;
   for (int c = column; c < column + length; ++c) bytes += static_cast<char>(screen.at(c, row).ch);

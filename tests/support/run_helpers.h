@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hosts/kit/screen_dump.h"
 #include "hosts/virtual/virtual_host.h"
@@ -17,6 +18,25 @@ struct RunResult {
 
 // Runs the program on `host` until it ends or its script does.
 RunResult run(VirtualHost& host);
+
+// Keys pressed at one moment of a scripted run (as `VirtualHost::add_keys` takes them).
+struct KeysAt {
+  std::uint64_t at_ms;
+  std::string keys;
+};
+
+// What the virtual host shows at one moment of a run, and how the run went.
+struct Snapshot {
+  TextScreen text;
+  bool graphics = false;
+  Framebuffer picture;
+  RunResult result;
+};
+
+// Runs the program on a fresh virtual host whose clock of day starts at `start`, with `keys`
+// pressed, until `at_ms`; what is shown then.
+Snapshot snapshot_at(std::uint64_t at_ms, const std::vector<KeysAt>& keys = {},
+                     TimeOfDay start = {});
 
 // Text of row `row`, columns `column` to `column + length - 1`, as UTF-8.
 std::string cells(const TextScreen& screen, int column, int row, int length);

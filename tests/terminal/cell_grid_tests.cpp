@@ -35,6 +35,30 @@ TEST(TerminalColours, VgaColoursInEachMode) {
   EXPECT_EQ(nearest_vga_colour(0xF0F050), 14);
 }
 
+TEST(TerminalColours, BrightColoursStayBrightInSixteenColours) {
+  // Each VGA colour as foreground and as background, on a terminal of 16 colours: the
+  // bright half (8-15) takes the bright codes 90-97 and 100-107 in either place.
+  struct Case {
+    int vga;
+    const char* fg;
+    const char* bg;
+  };
+  const Case cases[] = {
+      {0, "30", "40"},   {1, "34", "44"},   {2, "32", "42"},   {3, "36", "46"},
+      {4, "31", "41"},   {5, "35", "45"},   {6, "33", "43"},   {7, "37", "47"},
+      {8, "90", "100"},  {9, "94", "104"},  {10, "92", "102"}, {11, "96", "106"},
+      {12, "91", "101"}, {13, "95", "105"}, {14, "93", "103"}, {15, "97", "107"},
+  };
+  for (const Case& c : cases) {
+    const std::uint32_t rgb = packed_rgb(kVgaPalette[static_cast<std::size_t>(c.vga)]);
+    EXPECT_EQ(colour_sequence(rgb, 0, ColourMode::ansi16), "\x1b[" + std::string(c.fg) + ";40m")
+        << "foreground " << c.vga;
+    EXPECT_EQ(colour_sequence(0xAAAAAA, rgb, ColourMode::ansi16),
+              "\x1b[37;" + std::string(c.bg) + "m")
+        << "background " << c.vga;
+  }
+}
+
 TEST(TerminalText, CellsInUnicodeWithTheirAttributesAndBlink) {
   TextScreen screen;
   screen.at(1, 1) = Cell{0x8F, 0x0D};        // П, light magenta

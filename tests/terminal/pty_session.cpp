@@ -20,7 +20,15 @@ PtySession::PtySession(const PtyOptions& options) : answer_(options.device_attri
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_xpixel = static_cast<unsigned short>(options.pixel_width);
   size.ws_ypixel = static_cast<unsigned short>(options.pixel_height);
-  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  // A fresh terminal's settings, given to this one too, so that they are known before the
+  // program changes them.
+  int probe_master = -1, probe_slave = -1;
+  if (openpty(&probe_master, &probe_slave, nullptr, nullptr, nullptr) == 0) {
+    tcgetattr(probe_slave, &start_settings_);
+    close(probe_slave);
+    close(probe_master);
+  }
+  pid_ = forkpty(&master_, nullptr, &start_settings_, &size);
   if (pid_ == 0) {
     const rlimit no_core{0, 0};  // a crash under test leaves no core file behind
     setrlimit(RLIMIT_CORE, &no_core);
@@ -60,6 +68,13 @@ void PtySession::type(const std::string& bytes) {
 void PtySession::hang_up() {
   if (master_ >= 0) close(master_);
   master_ = -1;
+}
+
+std::optional<termios> PtySession::settings() const {
+  // On a pseudo-terminal's controlling side these are the settings of the program's side.
+  termios now{};
+  if (master_ < 0 || tcgetattr(master_, &now) != 0) return std::nullopt;
+  return now;
 }
 
 void PtySession::read_some(int timeout_ms) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstdint>
@@ -44,11 +45,17 @@ class PtySession {
   std::optional<int> wait_exit(int ms);
   // Closes the terminal, as when its window is closed.
   void hang_up();
+  // The terminal's settings now (line editing, echo, signals ...), as `stty` shows them;
+  // none once the terminal is closed.
+  std::optional<termios> settings() const;
+  // The settings it had when the program started: a fresh terminal's.
+  const termios& settings_at_start() const { return start_settings_; }
   // The time the last byte came in.
   std::chrono::steady_clock::time_point last_output() const { return last_output_; }
 
  private:
   void read_some(int timeout_ms);
+  termios start_settings_{};
   int master_ = -1;
   pid_t pid_ = -1;
   std::optional<int> exit_code_;

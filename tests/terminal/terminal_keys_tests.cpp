@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "hosts/kit/pc_keys.h"
 #include "hosts/terminal/terminal_keys.h"
 
 namespace glk {
@@ -25,43 +26,44 @@ std::vector<TerminalEvent> decode(KeyDecoder& decoder, std::string_view bytes) {
   return out;
 }
 
-TEST(TerminalKeys, SequencesBecomePcKeyBytes) {
+TEST(TerminalKeys, SequencesAreTheirPcKeys) {
+  // Which PC key each sequence is; the PC key's bytes are the kit's (pc_keys_tests.cpp).
   struct Case {
     std::string typed;
     std::string bytes;
   };
-  const std::string x{'\0'};
+  const KeyModifiers shift{true, false, false};
   const Case cases[] = {
-      {"\x1b[A", x + "\x48"},
-      {"\x1bOB", x + "\x50"},
-      {"\x1b[D", x + "\x4b"},
-      {"\x1b[C", x + "\x4d"},
-      {"\x1b[H", x + "\x47"},
-      {"\x1b[F", x + "\x4f"},
-      {"\x1b[1~", x + "\x47"},
-      {"\x1b[4~", x + "\x4f"},
-      {"\x1b[2~", x + "\x52"},
-      {"\x1b[3~", x + "\x53"},
-      {"\x1b[5~", x + "\x49"},
-      {"\x1b[6~", x + "\x51"},
-      {"\x1bOP", x + "\x3b"},
-      {"\x1bOS", x + "\x3e"},
-      {"\x1b[15~", x + "\x3f"},
-      {"\x1b[21~", x + "\x44"},
-      {"\x1b[23~", x + "\x85"},
-      {"\x1b[24~", x + "\x86"},
-      {"\r", "\r"},
-      {"\x7f", "\b"},
-      {"\t", "\t"},
-      {"\x1b[Z", x + "\x0f"},
-      {"a", "a"},
-      {"Q", "Q"},
-      {" ", " "},
-      {"П", "\x8f"},
-      {"ё", "\xf1"},
-      {"\x01", "\x01"},
-      {"\x1a", "\x1a"},
-      {"\x1bOM", "\r"},
+      {"\x1b[A", pc_key_bytes(PcKey::up)},
+      {"\x1bOB", pc_key_bytes(PcKey::down)},
+      {"\x1b[D", pc_key_bytes(PcKey::left)},
+      {"\x1b[C", pc_key_bytes(PcKey::right)},
+      {"\x1b[H", pc_key_bytes(PcKey::home)},
+      {"\x1b[F", pc_key_bytes(PcKey::end)},
+      {"\x1b[1~", pc_key_bytes(PcKey::home)},
+      {"\x1b[4~", pc_key_bytes(PcKey::end)},
+      {"\x1b[2~", pc_key_bytes(PcKey::insert)},
+      {"\x1b[3~", pc_key_bytes(PcKey::del)},
+      {"\x1b[5~", pc_key_bytes(PcKey::page_up)},
+      {"\x1b[6~", pc_key_bytes(PcKey::page_down)},
+      {"\x1bOP", pc_key_bytes(PcKey::f1)},
+      {"\x1bOS", pc_key_bytes(PcKey::f4)},
+      {"\x1b[15~", pc_key_bytes(PcKey::f5)},
+      {"\x1b[21~", pc_key_bytes(PcKey::f10)},
+      {"\x1b[23~", pc_key_bytes(PcKey::f11)},
+      {"\x1b[24~", pc_key_bytes(PcKey::f12)},
+      {"\r", pc_key_bytes(PcKey::enter)},
+      {"\x7f", pc_key_bytes(PcKey::backspace)},
+      {"\t", pc_key_bytes(PcKey::tab)},
+      {"\x1b[Z", pc_key_bytes(PcKey::tab, shift)},
+      {"a", text_bytes("a")},
+      {"Q", text_bytes("Q")},
+      {" ", text_bytes(" ")},
+      {"П", text_bytes("П")},
+      {"ё", text_bytes("ё")},
+      {"\x01", ctrl_letter_bytes('a')},
+      {"\x1a", ctrl_letter_bytes('z')},
+      {"\x1bOM", pc_key_bytes(PcKey::enter)},
   };
   for (const Case& c : cases) {
     KeyDecoder decoder("xterm");
@@ -87,7 +89,7 @@ TEST(TerminalKeys, LoneEscWaitsForTheRestOfASequenceUntilForced) {
   EXPECT_EQ(decode(decoder, "\x1b"), std::vector<TerminalEvent>{});
   EXPECT_TRUE(decoder.holding());
   // The rest arrives: the sequence, not Esc and a letter.
-  EXPECT_EQ(decode(decoder, "[A"), std::vector{key(std::string("\0\x48", 2))});
+  EXPECT_EQ(decode(decoder, "[A"), std::vector{key(pc_key_bytes(PcKey::up))});
   EXPECT_FALSE(decoder.holding());
   // Nothing more comes: Esc on its own.
   EXPECT_EQ(decode(decoder, "\x1b"), std::vector<TerminalEvent>{});
@@ -159,7 +161,7 @@ TEST(TerminalKeys, LongInputIsTakenWhole) {
 
 TEST(TerminalKeys, AnUnknownTerminalStillKnowsTheCommonSequences) {
   KeyDecoder decoder("no-such-terminal-anywhere");
-  EXPECT_EQ(decode(decoder, "\x1b[A"), std::vector{key(std::string("\0\x48", 2))});
+  EXPECT_EQ(decode(decoder, "\x1b[A"), std::vector{key(pc_key_bytes(PcKey::up))});
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 
-#include "app/program.h"
 #include "hosts/terminal/cell_grid.h"
-#include "hosts/virtual/virtual_host.h"
+#include "tests/support/run_helpers.h"
 #include "tests/terminal/pty_session.h"
 #include "tests/terminal/sixel_decode.h"
 
@@ -37,18 +38,27 @@ bool restored(const std::string& out) {
          out.rfind("\x1b[?25h") != std::string::npos;
 }
 
+// Whether the terminal's settings are those it had before the program: line editing, echo,
+// Ctrl-C as a signal, Enter as a line end, output processing, one key a read.
+::testing::AssertionResult settings_restored(const PtySession& pty) {
+  const std::optional<termios> now = pty.settings();
+  if (!now) return ::testing::AssertionFailure() << "the terminal's settings cannot be read";
+  const termios& start = pty.settings_at_start();
+  const auto flags = [](const termios& t) {
+    return std::array<tcflag_t, 4>{t.c_iflag, t.c_oflag, t.c_cflag, t.c_lflag};
+  };
+  if (flags(*now) != flags(start) || std::memcmp(now->c_cc, start.c_cc, sizeof start.c_cc) != 0) {
+    return ::testing::AssertionFailure()
+           << std::hex << "lflag " << now->c_lflag << " (was " << start.c_lflag << "), iflag "
+           << now->c_iflag << " (was " << start.c_iflag << "), oflag " << now->c_oflag << " (was "
+           << start.c_oflag << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The picture the virtual host shows at `at_ms` after the keys `keys` at 0.
 Framebuffer virtual_picture(const std::string& keys, std::uint64_t at_ms) {
-  VirtualHost host;
-  host.add_keys(0, keys);
-  Framebuffer picture;
-  host.watch_at(at_ms, [&picture](const VirtualHost& h) { picture = h.picture(); });
-  host.set_end(at_ms + 1);
-  try {
-    run_program(host, RunOptions{});
-  } catch (const ScriptEnded&) {
-  }
-  return picture;
+  return snapshot_at(at_ms, {{0, keys}}).picture;
 }
 
 TEST(TerminalPty, SixelFrameIsThePictureAndCtrlCAtTheMenuEndsWith255) {
@@ -101,6 +111,7 @@ TEST(TerminalPty, SixelFrameIsThePictureAndCtrlCAtTheMenuEndsWith255) {
   pty.type("\x03");
   EXPECT_EQ(pty.wait_exit(5000), 255);
   EXPECT_TRUE(restored(pty.output()));
+  EXPECT_TRUE(settings_restored(pty));
   // The last screen stays on the normal screen, the break's "^C" under the menu.
   EXPECT_NE(pty.output().find("^C", pty.output().rfind(kLeave)), std::string::npos);
 }
@@ -139,6 +150,47 @@ TEST(TerminalPty, TerminalGivenBackOnEveryWayOut) {
     kill(pty.pid(), c.sig);
     EXPECT_EQ(pty.wait_exit(3000), c.code) << c.sig;
     EXPECT_TRUE(restored(pty.output())) << c.sig;
+    EXPECT_TRUE(settings_restored(pty)) << c.sig;
+  }
+}
+
+TEST(TerminalPty, SettingsGivenBackOnEveryWayOutByKeys) {
+  // The program's own ends: the exit question's yes and Esc, Ctrl-C in a graphics screen,
+  // a graphics failure in the word animation (ended by a key, with 0).
+  struct Step {
+    std::string key;
+    std::string then;  // what the program writes after it, before the next key
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::string> args;
+    int code;
+  };
+  const Case cases[] = {
+      {"exit question, y", {{"q", "Выходите"}, {"y", ""}}, {}, 0},
+      {"exit question, Esc", {{"q", "Выходите"}, {"\x1b", ""}}, {}, 0},
+      {"Ctrl-C in the word animation", {{"6", "\x1b[2J"}, {"\x03", ""}}, {}, 255},
+      {"no graphics in the word animation",
+       {{"6", "Graphics hardware not detected"}, {" ", ""}},
+       {"--no-graphics"},
+       0},
+  };
+  for (const Case& c : cases) {
+    PtyOptions o = options();
+    o.args.insert(o.args.end(), c.args.begin(), c.args.end());
+    PtySession pty(o);
+    ASSERT_TRUE(pty.pump_until(kTitle, 5000)) << c.name;
+    for (const Step& step : c.steps) {
+      const std::size_t before = pty.output().size();
+      pty.type(step.key);
+      if (!step.then.empty()) {
+        ASSERT_TRUE(pty.pump_until(step.then, 5000, before)) << c.name;
+      }
+    }
+    EXPECT_EQ(pty.wait_exit(5000), c.code) << c.name;
+    EXPECT_TRUE(restored(pty.output())) << c.name;
+    EXPECT_TRUE(settings_restored(pty)) << c.name;
   }
 }
 

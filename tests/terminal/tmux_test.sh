@@ -31,20 +31,10 @@ start() {
     "cd '$run_dir' && env -u COLORTERM -u TMUX -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANG=C.UTF-8 $envs ./glimmerletterkite $args; echo \$? > '$out/$name.exit'; stty -a > '$out/$name.stty'; sleep 600"
 }
 screen() { T capture-pane -p -t "$1"; }
-wait_for() {  # wait_for SESSION TEXT [SECONDS]: until the screen shows TEXT
-  local i
-  for i in $(seq $((${3:-5} * 10))); do
-    screen "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+shows() { screen "$1" | grep -qF -- "$2"; }
+wait_for() { wait_until "${3:-5}" shows "$1" "$2"; }  # wait_for SESSION TEXT [SECONDS]
 wait_exit() {  # wait_exit SESSION: until the program has ended; prints its exit code
-  local i
-  for i in $(seq 50); do
-    [ -s "$out/$1.exit" ] && break
-    sleep 0.1
-  done
+  wait_until 5 test -s "$out/$1.exit"
   cat "$out/$1.exit" 2>/dev/null || echo "still running"
 }
 program_pid() { pgrep -P "$(T display -p -t "$1" '#{pane_pid}')" glimmerletterk | head -n 1; }
@@ -76,14 +66,7 @@ compare_menu() {  # compare_menu SESSION NAME REFERENCE: the screen against the 
 clock_shown() {  # clock_shown SESSION: row 24 holds the clock at column 67
   screen "$1" | sed -n 24p | grep -qE '^ {66}[0-9]{1,2}:[0-9]{2}:[0-9]{2}:[0-9]{1,2}'
 }
-wait_clock() {
-  local i
-  for i in $(seq 30); do
-    clock_shown "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_clock() { wait_until 3 clock_shown "$1"; }
 
 # 1. The menu, byte for byte and colour for colour, in 24-bit colour and in 16 colours.
 start true TERM=xterm-256color COLORTERM=truecolor -- --terminal
@@ -92,15 +75,15 @@ for s in true ansi; do
   check "$s: menu shown" wait_for $s "Glimmerletterkite v2001.10"
   check "$s: clock shown" wait_clock $s
 done
-sleep 0.3
-check "24-bit: rows and colours as on the virtual host" compare_menu true menu-true first
+check "24-bit: rows and colours as on the virtual host" wait_until 3 compare_menu true menu-true first
 check "24-bit: colours sent as 24-bit" grep -q '38;2;255;85;255' "$out/menu-true.capture"
-check "16 colours: rows and colours as on the virtual host" compare_menu ansi menu-ansi first
+check "16 colours: rows and colours as on the virtual host" wait_until 3 compare_menu ansi menu-ansi first
 check "16 colours: no 24-bit colour sent" bash -c "! grep -q '38;2;' '$out/menu-ansi.capture'"
 
 # 2. The clock ticks.
 clock1=$(screen true | sed -n 24p)
-sleep 1.6
+clock_moved() { [ "$(screen true | sed -n 24p)" != "$clock1" ]; }
+wait_until 3 clock_moved
 clock2=$(screen true | sed -n 24p)
 echo "clock: '$clock1' then '$clock2'"
 check "clock shows H:MM:SS:hh at column 67" clock_shown true
@@ -126,6 +109,7 @@ for i in $(seq 30); do
   else
     blink_off=$((blink_off + 1))
   fi
+  [ "$blink_on" -gt 3 ] && [ "$blink_off" -gt 3 ] && break
   sleep 0.05
 done
 echo "error message seen $blink_on times, hidden $blink_off times"
@@ -174,8 +158,8 @@ T resize-window -t true -x 60 -y 20
 check "60x20: the notice" wait_for true "needs a terminal of at least 80x25" 2
 T resize-window -t true -x 80 -y 25
 check "80x25 again: the menu" wait_for true "Glimmerletterkite v2001.10" 2
-sleep 1.2
-check "80x25 again: rows and colours as on the virtual host" compare_menu true menu-again after
+check "80x25 again: rows and colours as on the virtual host" \
+  wait_until 3 compare_menu true menu-again after
 
 # 8. Idle at the menu: CPU and bytes written (for the record; the bounds are loose, the
 # figures are what the host's own measurement reports).
