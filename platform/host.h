@@ -2,7 +2,7 @@
 // key presses, tells the time and sounds the speaker; the program never knows which host
 // runs it (a window, a terminal, a browser page, a virtual one for tests).
 //
-// A new host answers the nine calls of `Host`. What every host shares and may reuse (the
+// A new host answers the ten calls of `Host`. What every host shares and may reuse (the
 // wait loop, the mirror of the painted text screen, the typing queue, the renderers of the
 // text screen and the picture, the blink rates, the tone generator, the mapping from typed
 // text and PC keys to key bytes, the wall clock) is the host kit in `hosts/kit/`; its
