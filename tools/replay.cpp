@@ -32,6 +32,12 @@
 #include "hosts/virtual/virtual_host.h"
 #include "platform/cp866.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr char kUsage[] =
@@ -261,6 +267,12 @@ class GifCapture {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The same bytes as on Linux (LF line ends, UTF-8 text), which a console shows as text.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  SetConsoleOutputCP(CP_UTF8);
+#endif
   bool graphics = true;
   std::string data_directory = glk::program_data_directory();
   std::optional<glk::TimeOfDay> time;

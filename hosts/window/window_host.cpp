@@ -1,9 +1,13 @@
 #include "hosts/window/window_host.h"
 
+// The program has its own main(): SDL's replacement of it is not wanted on any system.
+#define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
+#ifndef _WIN32
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +41,7 @@ void audio_callback(void* user, Uint8* stream, int length) {
                                           static_cast<std::size_t>(length) / sizeof(float));
 }
 
+#ifndef _WIN32
 // SDL wakes its own event wait by sending an event to the program's window over a second
 // display connection. When the window is closed during such a wait, that event can reach
 // the X server after the window is gone, and Xlib's default error handler would then end
@@ -64,12 +69,16 @@ void quiet_alsa_messages() {
   }
   // Kept loaded: the handler lives in the library's own state.
 }
+#else
+void quiet_alsa_messages() {}
+#endif
 
 // Sound drivers that play through a real device. SDL's stand-ins ("disk" writes a file,
 // "dummy" plays nothing) are used only when asked for by name, and sndio, rare on Linux,
 // prints its own complaints when there is no device.
 bool usable_sound_driver(const std::string& name) {
-  return name == "pipewire" || name == "pulseaudio" || name == "alsa" || name == "jack";
+  return name == "pipewire" || name == "pulseaudio" || name == "alsa" || name == "jack" ||
+         name == "wasapi" || name == "directsound" || name == "winmm";
 }
 
 // Where the picture goes in a window of `w` x `h`: the largest 4:3 rectangle, centred.
@@ -114,14 +123,18 @@ std::unique_ptr<WindowHost> WindowHost::open(const DesktopOptions& options, std:
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Before SDL starts: SDL sets a handler of its own on top, and puts back the one it
   // found when it shuts down, before it closes its display connections.
+#ifndef _WIN32
   g_previous_x_error_handler = XSetErrorHandler(on_x_error);
+#endif
   // SDL falls back to drivers that show nothing; unless asked for, they are no display.
   // With only an X display there is no point in trying the others (and their messages).
   // A display server busy enough to refuse a connection for a moment gets a few more tries.
   const bool driver_asked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+#ifndef _WIN32
   if (!driver_asked && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
+#endif
   for (int attempt = 1;; ++attempt) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
       const std::string driver = SDL_GetCurrentVideoDriver();
@@ -350,8 +363,7 @@ void WindowHost::say_in_title(const std::string& what) {
 
 void WindowHost::take_screenshot() {
   if (pixels_.empty()) return;
-  const std::string folder =
-      capture_folder(pictures_folder(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME")));
+  const std::string folder = capture_folder(user_pictures_folder());
   const std::string path =
       folder.empty() ? std::string() : capture_file_name(folder, std::time(nullptr), ".png");
   if (!path.empty() && write_screenshot(path, pixels_, pixels_width_, pixels_height_)) {
@@ -369,8 +381,7 @@ void WindowHost::toggle_recording() {
     recording_.reset();
     return;
   }
-  const std::string folder =
-      capture_folder(pictures_folder(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME")));
+  const std::string folder = capture_folder(user_pictures_folder());
   if (folder.empty()) {
     say_in_title("cannot record in the pictures folder");
     return;
