@@ -1,7 +1,7 @@
 # Sourced by the Wine tests: `wine_env WINE_DIR` runs Windows programs in a Wine prefix of
 # the build tree's own (WINE_DIR/prefix), made on first use (in about 10 s) without the Mono
-# and Gecko prompts, with its user's folders (Pictures among them) in WINE_DIR/home instead of the
-# real home. Also sets `wine_pictures`, the Wine user's Pictures folder.
+# and Gecko prompts, with its user's folders (Pictures among them) in WINE_DIR/home instead
+# of the real home. Also sets `wine_pictures`, the Wine user's Pictures folder.
 wine_env() {
   local dir=$1
   mkdir -p "$dir/home"
@@ -15,6 +15,10 @@ wine_env() {
       wineserver -w
     fi
   ) 9>"$dir/prefix.lock"
+  # Nothing of an earlier test's runs: the next program starts a fresh Wine desktop, on the
+  # display it is given (if any).
+  wineserver -k 2>/dev/null
+  wineserver -w
   local user
   for user in "$WINEPREFIX"/drive_c/users/*; do
     [ "${user##*/}" = Public ] || wine_pictures=$user/Pictures
