@@ -25,7 +25,7 @@ case "$what" in
     need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick tmux)
     need+=(dpkg-dev desktop-file-utils appstream groff-base)  # the install and package test
     [ "$what" = test ] && need+=(emscripten chromium)         # the browser tests
-    [ "$what" = test ] && need+=("${windows_need[@]}" wine wine64)  # the Windows tests
+    [ "$what" = test ] && need+=("${windows_need[@]}" wine wine64 x11-utils)  # Windows tests
     ;;
   windows) need+=("${windows_need[@]}") ;;
   fuzz) need+=(clang-14 libclang-rt-14-dev) ;;

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The Windows program from the zip under Wine, in a window on its own Xvfb, keys sent with
-# xdotool: the menu's colours, frame 3 of the ready example with the very pixels of the
-# Linux replay tool's picture, a screenshot into the Wine user's Pictures folder, the
-# saucer's tone through SDL's disk sound driver, the exit code of a closed window, and the
-# command line's help, version and errors.
+# xdotool: the menu's colours, the window's icon, frame 3 of the ready example with the very
+# pixels of the Linux replay tool's picture, a screenshot into the Wine user's Pictures
+# folder, the saucer's tone through SDL's disk sound driver, the exit code of a closed
+# window, and the command line's help, version and errors.
 #
 # Usage: wine_window_test.sh ZIP LINUX_RUN_DIR OUT_DIR WINE_DIR CMAKE X11_CLOSE TONE_CHECK
-# Exits 77 (skipped) when Wine, the zip (./build.sh windows), Xvfb, xdotool or ImageMagick
-# are missing.
+# Exits 77 (skipped) when Wine, the zip (./build.sh windows), Xvfb, xdotool, xprop,
+# rsvg-convert or ImageMagick are missing.
 set -u
 zip=$1
 linux_run=$2
@@ -16,7 +16,7 @@ wine_dir=$4
 cmake=$5
 x11_close=$6
 tone_check=$7
-for tool in wine Xvfb xdotool convert import compare; do
+for tool in wine Xvfb xdotool xprop rsvg-convert convert import compare; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 [ -f "$zip" ] || { echo "skipped: no $zip (./build.sh windows makes it)"; exit 77; }
@@ -67,6 +67,23 @@ text_cell() { echo "$(($3 * 16))x38+$((($1 - 1) * 16))+$((($2 - 1) * 384 / 10))"
 "$linux_run/glimmerletterkite-replay" --keys 1500:6 --png 5600:"$out/frame3.png" --until 6000 \
   >/dev/null
 
+# The window's 32x32 icon as the window manager gets it (ARGB numbers, one a line), and the
+# same from the project's SVG.
+window_icon_32() {
+  xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n' |
+    awk 'BEGIN { at = 1 }
+         { v[NR] = $1 }
+         END { while (at + 1 <= NR) {
+                 w = v[at]; h = v[at + 1]
+                 if (w == 32 && h == 32) { for (i = 0; i < 1024; i++) print v[at + 2 + i]; exit }
+                 at += 2 + w * h } }'
+}
+svg_icon_32() {
+  rsvg-convert -w 32 -h 32 "$(dirname "$0")/../../packaging/glimmerletterkite.svg" |
+    convert png:- -depth 8 rgba:- | od -An -v -tu1 -w4 |
+    awk '{ printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }'
+}
+
 # 1. The menu, a screenshot of it, frame 3, and closing the window.
 captures=$wine_pictures/Glimmerletterkite
 rm -rf "$captures"
@@ -75,6 +92,12 @@ sleep 3
 shot menu
 check "title light green on row 1" has_colour "$out/menu.png" "$(text_cell 31 1 27)" 55FF55
 check "menu rows light magenta" has_colour "$out/menu.png" "$(text_cell 19 10 40)" FF55FF
+window_icon_32 >"$out/window-icon.txt"
+svg_icon_32 >"$out/svg-icon.txt"
+icon_is_the_svgs() {
+  [ "$(wc -l <"$out/svg-icon.txt")" = 1024 ] && cmp -s "$out/window-icon.txt" "$out/svg-icon.txt"
+}
+check "the window's icon is the saucer's, pixel for pixel" icon_is_the_svgs
 xdotool key --window "$window" ctrl+F5 2>/dev/null
 sleep 1
 screenshot=$(ls "$captures"/glimmerletterkite-*.png 2>/dev/null | head -n 1)
