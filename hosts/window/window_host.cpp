@@ -73,9 +73,9 @@ void quiet_alsa_messages() {
 void quiet_alsa_messages() {}
 #endif
 
-// Sound drivers that play through a real device. SDL's stand-ins ("disk" writes a file,
-// "dummy" plays nothing) are used only when asked for by name, and sndio, rare on Linux,
-// prints its own complaints when there is no device.
+// Sound drivers that play through a real device (Linux's, then Windows'). SDL's stand-ins
+// ("disk" writes a file, "dummy" plays nothing) are used only when asked for by name, and
+// sndio, rare on Linux, prints its own complaints when there is no device.
 bool usable_sound_driver(const std::string& name) {
   return name == "pipewire" || name == "pulseaudio" || name == "alsa" || name == "jack" ||
          name == "wasapi" || name == "directsound" || name == "winmm";
