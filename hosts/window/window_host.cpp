@@ -3,7 +3,13 @@
 // The program has its own main(): SDL's replacement of it is not wanted on any system.
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <dlfcn.h>
@@ -71,6 +77,19 @@ void quiet_alsa_messages() {
 }
 #else
 void quiet_alsa_messages() {}
+
+// Windows gives Ctrl+Pause as a key of its own, VK_CANCEL, which SDL reports as another key
+// (NumLock, under Wine) or not at all; it is taken from the window's messages instead, and
+// comes back as an event of the program's own.
+Uint32 g_break_event = 0;
+
+void SDLCALL watch_for_break(void*, void*, unsigned int message, Uint64 key, Sint64) {
+  if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && key == VK_CANCEL) {
+    SDL_Event event{};
+    event.type = g_break_event;
+    SDL_PushEvent(&event);
+  }
+}
 #endif
 
 // Sound drivers that play through a real device (Linux's, then Windows'). SDL's stand-ins
@@ -147,6 +166,10 @@ std::unique_ptr<WindowHost> WindowHost::open(const DesktopOptions& options, std:
     if (attempt == 5) return nullptr;
     SDL_Delay(100);
   }
+#ifdef _WIN32
+  if (g_break_event == 0) g_break_event = SDL_RegisterEvents(1);
+  SDL_SetWindowsMessageHook(watch_for_break, nullptr);
+#endif
   std::unique_ptr<WindowHost> host(new WindowHost());
   host->graphics_available_ = options.graphics;
   host->sound_wanted_ = options.sound;
@@ -410,6 +433,12 @@ std::uint64_t WindowHost::now_ms() { return steady_us() / 1000; }
 TimeOfDay WindowHost::time_of_day() { return wall_time_of_day(); }
 
 void WindowHost::handle(const SDL_Event& event, KeyboardInput& keyboard) {
+#ifdef _WIN32
+  if (g_break_event != 0 && event.type == g_break_event) {
+    keyboard.press_break();
+    return;
+  }
+#endif
   switch (event.type) {
     case SDL_QUIT: keyboard.request_quit(); break;
     case SDL_WINDOWEVENT:

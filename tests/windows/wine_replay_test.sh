@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows replay tool from the zip under Wine: for three scripts, the same output (text
 # dumps, tone log, exit line), exit code and PNG and GIF files, byte for byte, as the Linux
-# replay tool's. And both executables need no DLL beyond Windows' own.
+# replay tool's. And both executables need no DLL beyond Windows' own, the program opens no
+# console window and the replay tool is a console program.
 #
 # Usage: wine_replay_test.sh ZIP LINUX_RUN_DIR OUT_DIR WINE_DIR CMAKE
 # Exits 77 (skipped) when Wine or the zip (./build.sh windows) is missing.
@@ -28,6 +29,11 @@ for exe in glimmerletterkite.exe glimmerletterkite-replay.exe; do
   others=$(for d in $dlls; do [[ " $system_dlls " == *" ${d%.dll} "* ]] || echo "$d"; done)
   check "$exe needs only Windows' DLLs (others: ${others:-none})" test -z "$others"
 done
+subsystem() { x86_64-w64-mingw32-objdump -p "$app/$1" | awk '/^Subsystem/ { print $3, $4 }'; }
+check "glimmerletterkite.exe is a GUI program: no console window ($(subsystem glimmerletterkite.exe))" \
+  test "$(subsystem glimmerletterkite.exe)" = "(Windows GUI)"
+check "glimmerletterkite-replay.exe is a console program ($(subsystem glimmerletterkite-replay.exe))" \
+  test "$(subsystem glimmerletterkite-replay.exe)" = "(Windows CUI)"
 
 # Each script runs in a folder of its own on each side, so the files have the same names in
 # the output; the driver and fonts are found beside each tool.

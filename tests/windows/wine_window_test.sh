@@ -2,8 +2,8 @@
 # The Windows program from the zip under Wine, in a window on its own Xvfb, keys sent with
 # xdotool: the menu's colours, the window's icon, frame 3 of the ready example with the very
 # pixels of the Linux replay tool's picture, a screenshot into the Wine user's Pictures
-# folder, the saucer's tone through SDL's disk sound driver, the exit code of a closed
-# window, and the command line's help, version and errors.
+# folder, the saucer's tone through SDL's disk sound driver, the exit codes of a closed
+# window and of Ctrl-Break, and the command line's help, version and errors.
 #
 # Usage: wine_window_test.sh ZIP LINUX_RUN_DIR OUT_DIR WINE_DIR CMAKE X11_CLOSE TONE_CHECK
 # Exits 77 (skipped) when Wine, the zip (./build.sh windows), Xvfb, xdotool, xprop,
@@ -141,6 +141,13 @@ echo "sounds (start ms, length ms, Hz):" $(grep -v steepest "$out/tones.txt")
 check "the saucer's tone: 1400 Hz for over a second" \
   awk 'NR == 1 { ok = $2 > 1000 && $3 > 1380 && $3 < 1420 } END { exit !ok }' \
   "$out/tones.txt"
+
+# Ctrl+Pause is Ctrl-Break: exit code 255.
+check "window opens once more" start_program
+sleep 2
+xdotool key --window "$window" ctrl+Pause 2>/dev/null
+wait_for_exit
+check "Ctrl+Pause ends with 255 (got $code)" test "$code" = 255
 
 # 3. The command line, as on Linux: help and version on standard output with 0, a wrong
 # option in one line on standard error with 2.
