@@ -155,6 +155,12 @@ help=$(cd "$app" && timeout 60 wine ./glimmerletterkite.exe --help)
 help_code=$?
 check "--help: usage with exit 0 (got $help_code)" \
   test "$help_code" -eq 0 -a "$(printf '%s\n' "$help" | head -n 1 | cut -c1-6)" = Usage:
+check "  naming no terminal, which the Windows build has not" \
+  bash -c "! printf '%s' \"\$1\" | grep -q -- --terminal" _ "$help"
+terminal=$(cd "$app" && timeout 60 wine ./glimmerletterkite.exe --terminal 2>&1 >/dev/null)
+terminal_code=$?
+check "--terminal: exit 1 with a line why (got $terminal_code: $terminal)" \
+  test "$terminal_code" -eq 1 -a -n "$terminal"
 version=$(cd "$app" && timeout 60 wine ./glimmerletterkite.exe --version)
 check "--version names the program ($version)" bash -c "[[ '$version' == 'glimmerletterkite '[0-9]* ]]"
 bogus=$(cd "$app" && timeout 60 wine ./glimmerletterkite.exe --bogus 2>&1 >/dev/null)
