@@ -8,6 +8,8 @@
 #   ./build.sh fuzz   build the fuzzers (file parsers, drawing) with clang and run each briefly
 #   ./build.sh web    build the program for a web browser into build-web/ and serve it on
 #                     http://127.0.0.1:8000/ (loopback only; GLK_WEB_PORT picks another port)
+#   ./build.sh windows  build the program for 64-bit Windows:
+#                     build-windows/glimmerletterkite-windows-x86_64.zip
 set -euo pipefail
 cd "$(dirname "$0")"
 what=${1:-run}
@@ -19,16 +21,20 @@ need=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev her
 need+=(gettext po4a python3 dpkg-dev)
 # The terminal host: keys, terminfo, pictures in the terminal, the sound device.
 need+=(libtermkey-dev libunibilium-dev libchafa-dev libasound2-dev)
+# The Windows build: mingw-w64, and apt-get source (dpkg-dev) for its libraries' sources.
+windows_need=(g++-mingw-w64-x86-64-posix dpkg-dev)
 case "$what" in
   test | asan)
     need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick tmux)
     need+=(desktop-file-utils appstream groff-base man-db lintian)  # the install and package test
     [ "$what" = test ] && need+=(emscripten chromium)         # the browser tests
+    [ "$what" = test ] && need+=("${windows_need[@]}" wine wine64 x11-utils)  # Windows tests
     ;;
+  windows) need+=("${windows_need[@]}") ;;
   fuzz) need+=(clang-14 libclang-rt-14-dev) ;;
   web) need+=(emscripten python3) ;;
   run) ;;
-  *) echo "usage: ./build.sh run|test|asan|fuzz|web" >&2; exit 2 ;;
+  *) echo "usage: ./build.sh run|test|asan|fuzz|web|windows" >&2; exit 2 ;;
 esac
 # Node.js and npm from anywhere will do (emscripten brings Debian's node where there is none).
 if [ "$what" = test ] || [ "$what" = web ]; then
@@ -61,6 +67,16 @@ web_build() {  # the page into build-web/, with the driver and font files of bui
   cmake --build --preset web -j "$jobs"
 }
 
+windows_build() {  # the zip into build-windows/, with the driver and font files of build/run
+  local prefix=$PWD/build-windows/libraries/prefix
+  tools/windows/build_libraries.sh build-windows/libraries "$jobs"
+  GLK_WINDOWS_PREFIX=$prefix cmake -S . -B build-windows \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DGLK_WINDOWS_PREFIX="$prefix" \
+    -DCMAKE_BUILD_TYPE=Release -DGLK_TESTS=OFF -DGLK_TERMINAL_HOST=OFF \
+    -DGLK_WINDOWS_DATA_DIR="$PWD/build/run" >/dev/null
+  cmake --build build-windows -j "$jobs"
+}
+
 case "$what" in
   run)
     cmake --preset run >/dev/null
@@ -72,6 +88,7 @@ case "$what" in
     cmake --preset release >/dev/null
     cmake --build --preset release -j "$jobs"
     web_build
+    windows_build
     # Playwright from the lock file; it drives the system's chromium and downloads none.
     (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
     ctest --preset release -j "$jobs"
@@ -83,6 +100,12 @@ case "$what" in
     port=${GLK_WEB_PORT:-8000}
     echo "Serving build-web/ on http://127.0.0.1:$port/ (only to this machine; Ctrl+C stops)"
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+    ;;
+  windows)
+    cmake --preset run >/dev/null
+    cmake --build --preset run -j "$jobs" --target glk_run_files
+    windows_build
+    echo "Built build-windows/glimmerletterkite-windows-x86_64.zip"
     ;;
   asan)
     cmake --preset asan >/dev/null

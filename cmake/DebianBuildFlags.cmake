@@ -2,15 +2,15 @@
 # fortified C library calls, read-only relocations bound at start-up (bind-now), and
 # position-independent executables. dpkg-buildflags (dpkg-dev) gives them with all
 # hardening features on; builds with sanitizers or fuzzers, debug builds (where fortify has
-# nothing to work with) and the browser build keep their own flags. Executables are
-# position-independent as Debian's compiler makes them by default (what dpkg-buildflags
-# counts on too); compiling the static libraries with -fPIC instead would make their
+# nothing to work with), the browser build and the Windows build keep their own flags.
+# Executables are position-independent as Debian's compiler makes them by default (what
+# dpkg-buildflags counts on too); compiling the static libraries with -fPIC instead would make their
 # thread-local variables go through the dynamic loader.
 option(GLK_DEBIAN_BUILD_FLAGS "Optimised builds use the flags of dpkg-buildflags" ON)
 find_program(GLK_DPKG_BUILDFLAGS dpkg-buildflags)
 set(glk_optimised_types RelWithDebInfo Release MinSizeRel)
 if(GLK_DEBIAN_BUILD_FLAGS AND GLK_DPKG_BUILDFLAGS AND NOT GLK_SANITIZE AND NOT GLK_FUZZ
-   AND NOT EMSCRIPTEN AND CMAKE_BUILD_TYPE IN_LIST glk_optimised_types)
+   AND NOT EMSCRIPTEN AND NOT WIN32 AND CMAKE_BUILD_TYPE IN_LIST glk_optimised_types)
   foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(
       COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all

@@ -2,16 +2,32 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 
 namespace glk {
+namespace {
+
+#ifdef _WIN32
+// Binary: the C library would otherwise turn CR LF into LF and stop at a Ctrl+Z byte.
+constexpr int kOpenFlags = O_RDONLY | O_BINARY;
+using ReadCount = unsigned int;
+#else
+// O_NONBLOCK: opening a FIFO must not wait for a writer.
+constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+using ReadCount = std::size_t;
+#endif
+
+}  // namespace
 
 FileContents read_small_file(const std::string& path, std::size_t max_bytes) {
   FileContents result;
-  // O_NONBLOCK: opening a FIFO must not wait for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = ::open(path.c_str(), kOpenFlags);
   if (fd < 0) {
     result.status =
         (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::not_found : ReadStatus::unreadable;
@@ -32,7 +48,8 @@ FileContents read_small_file(const std::string& path, std::size_t max_bytes) {
   result.bytes.resize(max_bytes + 1);
   std::size_t filled = 0;
   while (filled < result.bytes.size()) {
-    const ssize_t got = ::read(fd, result.bytes.data() + filled, result.bytes.size() - filled);
+    const auto got = ::read(fd, result.bytes.data() + filled,
+                            static_cast<ReadCount>(result.bytes.size() - filled));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       ::close(fd);

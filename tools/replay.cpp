@@ -12,7 +12,19 @@
 #include "tools/replay_plan.h"
 #include "tools/replay_run.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The same bytes as on Linux (LF line ends, UTF-8 text), which a console shows as text.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  SetConsoleOutputCP(CP_UTF8);
+#endif
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const glk::ReplayCommand command = glk::parse_replay_command(args, glk::program_data_directory());
   switch (command.action) {

@@ -2,6 +2,16 @@
 
 #include <cstdlib>
 
+// The Windows build has no terminal host, and Windows neither signals nor installs the
+// program as Linux does: its help leaves those out.
+#ifdef _WIN32
+#define GLK_ON_LINUX(text)
+#define GLK_ON_WINDOWS(text) text
+#else
+#define GLK_ON_LINUX(text) text
+#define GLK_ON_WINDOWS(text)
+#endif
+
 namespace glk {
 namespace {
 
@@ -13,9 +23,9 @@ screen in stroked fonts, a flying saucer, zooming texts and PC-speaker beeps.
 Options:
   --fullscreen            start in full screen (Alt+Enter switches)
   --window WIDTHxHEIGHT   start in a window of that size
-  --terminal              run in this terminal instead of a window (without a
+)" GLK_ON_LINUX(R"(  --terminal              run in this terminal instead of a window (without a
                           display the program runs in the terminal anyway)
-  --no-sound              open no sound device (key 0 still switches the sound field)
+)") R"(  --no-sound              open no sound device (key 0 still switches the sound field)
   --no-graphics           run as on a PC without a graphics adapter
   --help                  show this help and exit
   --version               show the version and the licence, and exit
@@ -24,32 +34,41 @@ Keys at the menu:
   0 sound on/off   1-4 type a word   5 choose a font first   6 a ready example
   7, 9 "Windows" demonstrations   8 the flying saucer   H help (Space there: a hidden demo)
   E English   R Russian   Q or Esc exit (then Y or N)
-  Any key ends a graphics screen. Ctrl+Pause (Ctrl+C in a terminal) is Ctrl-Break.
+)" GLK_ON_LINUX(R"(  Any key ends a graphics screen. Ctrl+Pause (Ctrl+C in a terminal) is Ctrl-Break.
   In a terminal: pictures as images where it shows sixel, kitty or iTerm2 images, else
   in coloured symbols; a terminal smaller than 80x25 gets a notice until it is larger.
-  In the window: Alt+Enter full screen, Ctrl+F5 screenshot, Ctrl+F7 start/stop a
+)") GLK_ON_WINDOWS(R"(  Any key ends a graphics screen. Ctrl+Pause is Ctrl-Break.
+)") R"(  In the window: Alt+Enter full screen, Ctrl+F5 screenshot, Ctrl+F7 start/stop a
   recording (both into the pictures folder, Glimmerletterkite/).
 
 Exit codes:
-  0    the exit question answered yes, the window closed, the terminal's input ended,
+)" GLK_ON_LINUX(
+        R"(  0    the exit question answered yes, the window closed, the terminal's input ended,
        or graphics could not be opened for the word animation
   1    no window and no terminal to run in
-  2    a wrong option
+)")
+        GLK_ON_WINDOWS(
+            R"(  0    the exit question answered yes, the window closed, or graphics could not be
+       opened for the word animation
+  1    no window could be opened
+)") R"(  2    a wrong option
   255  Ctrl-Break
-  A signal such as SIGTERM or SIGHUP ends the program as that signal does, after the
+)" GLK_ON_LINUX(R"(  A signal such as SIGTERM or SIGHUP ends the program as that signal does, after the
   terminal is put back as it was.
-
+)") R"(
 Files: the display driver EGAVGA.BGI and the fonts TRIP.CHR, LITT.CHR, SANS.CHR,
 GOTH.CHR, SCRI.CHR, SIMP.CHR, TSCR.CHR, LCOM.CHR and EURO.CHR are looked for in the
-current directory first, then in the program's data directory (beside the program in a
+)" GLK_ON_LINUX(R"(current directory first, then in the program's data directory (beside the program in a
 build tree, PREFIX/share/glimmerletterkite when installed).
-)",
+)") GLK_ON_WINDOWS(R"(current directory first, then beside the program.
+)"),
     .licence = "Licence: MIT. This is free software: you may copy, change and pass it on.\n",
     .window_needs_size = "--window needs a size, such as 1280x960",
     .window_wants_size = "--window wants WIDTHxHEIGHT in pixels (1 to 16384 each), not '{}'",
     .unknown_option = "unknown option '{}' (see --help)",
     .cannot_open_window = "cannot open a window (no display?): {}",
     .cannot_run_in_terminal = "cannot run in the terminal: {}",
+    .no_terminal_host = "this build runs in a window only (no terminal host)",
 };
 
 constexpr Messages kRussian{
@@ -61,9 +80,9 @@ constexpr Messages kRussian{
 Параметры:
   --fullscreen            запуск во весь экран (Alt+Enter переключает)
   --window ШИРИНАxВЫСОТА  запуск в окне такого размера
-  --terminal              работа в этом терминале, а не в окне (без дисплея
+)" GLK_ON_LINUX(R"(  --terminal              работа в этом терминале, а не в окне (без дисплея
                           программа и так работает в терминале)
-  --no-sound              не открывать звуковое устройство (клавиша 0 всё равно
+)") R"(  --no-sound              не открывать звуковое устройство (клавиша 0 всё равно
                           переключает поле звука)
   --no-graphics           работа как на PC без графического адаптера
   --help                  показать эту справку и выйти
@@ -74,28 +93,34 @@ constexpr Messages kRussian{
   7, 9 демонстрации «Windows»   8 летающая тарелка
   H справка (там Пробел: скрытая демонстрация)
   E английский   R русский   Q или Esc выход (затем Y или N)
-  Любая клавиша завершает графический экран. Ctrl+Pause (Ctrl+C в терминале) —
+)" GLK_ON_LINUX(R"(  Любая клавиша завершает графический экран. Ctrl+Pause (Ctrl+C в терминале) —
   это Ctrl-Break.
   В терминале: картинки изображениями, если он показывает изображения sixel, kitty
   или iTerm2, иначе цветными символами; терминал меньше 80x25 получает сообщение,
   пока его не увеличат.
-  В окне: Alt+Enter во весь экран, Ctrl+F5 снимок экрана, Ctrl+F7 начать/закончить
+)") GLK_ON_WINDOWS(R"(  Любая клавиша завершает графический экран. Ctrl+Pause — это Ctrl-Break.
+)") R"(  В окне: Alt+Enter во весь экран, Ctrl+F5 снимок экрана, Ctrl+F7 начать/закончить
   запись (то и другое в папку изображений, Glimmerletterkite/).
 
 Коды выхода:
-  0    на вопрос о выходе ответили «да», окно закрыто, ввод терминала кончился
+)" GLK_ON_LINUX(R"(  0    на вопрос о выходе ответили «да», окно закрыто, ввод терминала кончился
        или графику для анимации слова открыть не удалось
   1    нет ни окна, ни терминала, где работать
-  2    неверный параметр
+)") GLK_ON_WINDOWS(R"(  0    на вопрос о выходе ответили «да», окно закрыто или графику для анимации
+       слова открыть не удалось
+  1    окно открыть не удалось
+)") R"(  2    неверный параметр
   255  Ctrl-Break
-  Сигнал, например SIGTERM или SIGHUP, завершает программу так же, как этот сигнал,
+)" GLK_ON_LINUX(
+        R"(  Сигнал, например SIGTERM или SIGHUP, завершает программу так же, как этот сигнал,
   после того как терминал возвращён в прежнее состояние.
-
+)") R"(
 Файлы: драйвер дисплея EGAVGA.BGI и шрифты TRIP.CHR, LITT.CHR, SANS.CHR, GOTH.CHR,
 SCRI.CHR, SIMP.CHR, TSCR.CHR, LCOM.CHR и EURO.CHR ищутся сначала в текущем каталоге,
-затем в каталоге данных программы (рядом с программой в дереве сборки,
+)" GLK_ON_LINUX(R"(затем в каталоге данных программы (рядом с программой в дереве сборки,
 PREFIX/share/glimmerletterkite после установки).
-)",
+)") GLK_ON_WINDOWS(R"(затем рядом с программой.
+)"),
     .licence =
         "Лицензия: MIT. Это свободная программа: её можно копировать, изменять и "
         "передавать.\n",
@@ -104,6 +129,7 @@ PREFIX/share/glimmerletterkite после установки).
     .unknown_option = "неизвестный параметр «{}» (см. --help)",
     .cannot_open_window = "не удаётся открыть окно (нет дисплея?): {}",
     .cannot_run_in_terminal = "не удаётся работать в терминале: {}",
+    .no_terminal_host = "эта сборка работает только в окне (без терминального хоста)",
 };
 
 // The hosts' own reasons, each the start of the English one: what follows it (a name, a

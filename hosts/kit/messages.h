@@ -27,6 +27,7 @@ struct Messages {
   std::string_view unknown_option;          // {}: the option
   std::string_view cannot_open_window;      // {}: why
   std::string_view cannot_run_in_terminal;  // {}: why
+  std::string_view no_terminal_host;        // --terminal in a build without the terminal
 };
 const Messages& messages(Language language);
 

@@ -1,8 +1,18 @@
 #include "hosts/kit/pictures_folder.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "hosts/kit/wall_clock.h"
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <knownfolders.h>
+#include <shlobj.h>
+#endif
 
 namespace glk {
 
@@ -28,10 +38,37 @@ std::string pictures_folder(const char* home, const char* config_home) {
   return home_dir + "/Pictures";
 }
 
+#ifdef _WIN32
+// The narrow strings of the C library's file functions are in the ANSI code page (UTF-8
+// where the program's manifest asks for it and Windows honours that).
+std::string user_pictures_folder() {
+  PWSTR wide = nullptr;
+  std::string folder;
+  if (SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_DEFAULT, nullptr, &wide) == S_OK) {
+    const int size =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, nullptr, 0, nullptr, nullptr);
+    BOOL lossy = FALSE;
+    if (size > 1) {
+      folder.resize(static_cast<std::size_t>(size));
+      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, folder.data(), size, nullptr,
+                          &lossy);
+      folder.resize(static_cast<std::size_t>(size) - 1);
+    }
+    // A name the code page cannot spell would name another folder, or none.
+    if (lossy) folder.clear();
+  }
+  CoTaskMemFree(wide);
+  return folder;
+}
+#else
+std::string user_pictures_folder() {
+  return pictures_folder(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
+}
+#endif
+
 std::string capture_file_name(const std::string& folder, std::time_t when,
                               const std::string& extension) {
-  std::tm local{};
-  localtime_r(&when, &local);
+  const std::tm local = local_time(when);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local);
   const std::string base = folder + "/glimmerletterkite-" + stamp;

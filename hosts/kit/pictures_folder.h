@@ -1,6 +1,7 @@
 // Where screenshots and recordings go: the user's pictures folder, as the desktop names it
-// (XDG_PICTURES_DIR in user-dirs.dirs, read as xdg-user-dir reads it), else ~/Pictures,
-// with a folder "Glimmerletterkite" beneath it.
+// (on Linux XDG_PICTURES_DIR in user-dirs.dirs, read as xdg-user-dir reads it, else
+// ~/Pictures; on Windows the known folder "Pictures"), with a folder "Glimmerletterkite"
+// beneath it.
 #pragma once
 
 #include <ctime>
@@ -11,6 +12,10 @@ namespace glk {
 // The user's pictures folder, from the environment given (HOME, XDG_CONFIG_HOME); empty
 // when there is no home to put it in.
 std::string pictures_folder(const char* home, const char* config_home);
+
+// This user's pictures folder: on Linux pictures_folder() of HOME and XDG_CONFIG_HOME, on
+// Windows the known folder; empty when there is none.
+std::string user_pictures_folder();
 
 // A new file name in `folder` for a capture taken at `when` (local time), such as
 // "glimmerletterkite-2026-12-22-19-45-03.png"; a name already taken gets "-2", "-3" ...

@@ -10,9 +10,7 @@
 namespace glk {
 namespace {
 
-std::string the_capture_folder() {
-  return capture_folder(pictures_folder(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME")));
-}
+std::string the_capture_folder() { return capture_folder(user_pictures_folder()); }
 
 }  // namespace
 

@@ -1,8 +1,18 @@
 #include "hosts/window/window_host.h"
 
+// The program has its own main(): SDL's replacement of it is not wanted on any system.
+#define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +34,7 @@ constexpr long long kMaxPaintedPixels = 8192LL * 8192;
 // How long the title confirms a screenshot or a recording.
 constexpr std::uint64_t kTitleMessageMs = 2000;
 
+#ifndef _WIN32
 // SDL wakes its own event wait by sending an event to the program's window over a second
 // display connection. When the window is closed during such a wait, that event can reach
 // the X server after the window is gone, and Xlib's default error handler would then end
@@ -35,6 +46,20 @@ int on_x_error(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
   return g_previous_x_error_handler != nullptr ? g_previous_x_error_handler(display, error) : 0;
 }
+#else
+// Windows gives Ctrl+Pause as a key of its own, VK_CANCEL, which SDL reports as another key
+// (NumLock, under Wine) or not at all; it is taken from the window's messages instead, and
+// comes back as an event of the program's own.
+Uint32 g_break_event = 0;
+
+void SDLCALL watch_for_break(void*, void*, unsigned int message, Uint64 key, Sint64) {
+  if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && key == VK_CANCEL) {
+    SDL_Event event{};
+    event.type = g_break_event;
+    SDL_PushEvent(&event);
+  }
+}
+#endif
 
 // Where the picture goes in a window of `w` x `h`: the largest 4:3 rectangle, centred.
 SDL_Rect picture_place(int w, int h) {
@@ -78,14 +103,18 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Before SDL starts: SDL sets a handler of its own on top, and puts back the one it
   // found when it shuts down, before it closes its display connections.
+#ifndef _WIN32
   g_previous_x_error_handler = XSetErrorHandler(on_x_error);
+#endif
   // SDL falls back to drivers that show nothing; unless asked for, they are no display.
   // With only an X display there is no point in trying the others (and their messages).
   // A display server busy enough to refuse a connection for a moment gets a few more tries.
   const bool driver_asked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+#ifndef _WIN32
   if (!driver_asked && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
+#endif
   for (int attempt = 1;; ++attempt) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
       const std::string driver = SDL_GetCurrentVideoDriver();
@@ -98,6 +127,10 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
     if (attempt == 5) return nullptr;
     SDL_Delay(100);
   }
+#ifdef _WIN32
+  if (g_break_event == 0) g_break_event = SDL_RegisterEvents(1);
+  SDL_SetWindowsMessageHook(watch_for_break, nullptr);
+#endif
   std::unique_ptr<WindowHost> host(new WindowHost(options));
   auto [width, height] = default_window_size();
   if (options.window_width > 0) {
@@ -248,6 +281,12 @@ std::uint64_t WindowHost::now_ms() { return steady_us() / 1000; }
 TimeOfDay WindowHost::time_of_day() { return wall_time_of_day(); }
 
 void WindowHost::handle(const SDL_Event& event, KeyboardInput& keyboard) {
+#ifdef _WIN32
+  if (g_break_event != 0 && event.type == g_break_event) {
+    keyboard.press_break();
+    return;
+  }
+#endif
   switch (event.type) {
     case SDL_QUIT: keyboard.request_quit(); break;
     case SDL_WINDOWEVENT:

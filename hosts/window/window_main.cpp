@@ -9,11 +9,15 @@
 namespace glk {
 
 bool display_available() {
+#ifdef _WIN32
+  return true;  // a Windows program always has the desktop
+#else
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
     const char* value = std::getenv(name);
     if (value != nullptr && *value != '\0') return true;
   }
   return false;
+#endif
 }
 
 int run_in_window(const HostOptions& options, const RunOptions& run) {

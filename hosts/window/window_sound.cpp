@@ -1,7 +1,9 @@
 #include "hosts/window/window_sound.h"
 
 #include <SDL2/SDL.h>
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <cstdlib>
 #include <string>
@@ -18,6 +20,7 @@ void audio_callback(void* user, Uint8* stream, int length) {
                                           static_cast<std::size_t>(length) / sizeof(float));
 }
 
+#ifndef _WIN32
 // The ALSA library prints its own complaints on stderr when it finds no sound card; the
 // program runs silently without one, so they would only look like a crash. SDL loads the
 // same library, so setting its handler here quiets SDL's use of it too.
@@ -33,12 +36,16 @@ void quiet_alsa_messages() {
   }
   // Kept loaded: the handler lives in the library's own state.
 }
+#else
+void quiet_alsa_messages() {}
+#endif
 
-// Sound drivers that play through a real device. SDL's stand-ins ("disk" writes a file,
-// "dummy" plays nothing) are used only when asked for by name, and sndio, rare on Linux,
-// prints its own complaints when there is no device.
+// Sound drivers that play through a real device (Linux's, then Windows'). SDL's stand-ins
+// ("disk" writes a file, "dummy" plays nothing) are used only when asked for by name, and
+// sndio, rare on Linux, prints its own complaints when there is no device.
 bool usable_sound_driver(const std::string& name) {
-  return name == "pipewire" || name == "pulseaudio" || name == "alsa" || name == "jack";
+  return name == "pipewire" || name == "pulseaudio" || name == "alsa" || name == "jack" ||
+         name == "wasapi" || name == "directsound" || name == "winmm";
 }
 
 }  // namespace

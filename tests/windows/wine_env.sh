@@ -1,0 +1,37 @@
+# Sourced by the Wine tests: `wine_env WINE_DIR` runs Windows programs in a Wine prefix of
+# the build tree's own (WINE_DIR/prefix), made on first use (in about 10 s) without the Mono
+# and Gecko prompts, with its user's folders (Pictures among them) in WINE_DIR/home instead
+# of the real home. Also sets `wine_pictures`, the Wine user's Pictures folder.
+wine_env() {
+  local dir=$1
+  mkdir -p "$dir/home"
+  export WINEPREFIX=$dir/prefix HOME=$dir/home WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+  # One test makes the prefix while another waits for it.
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      echo "making the Wine prefix $WINEPREFIX"
+      wine wineboot --init >/dev/null 2>&1
+      wineserver -w
+    fi
+  ) 9>"$dir/prefix.lock"
+  # Nothing of an earlier test's runs: the next program starts a fresh Wine desktop, on the
+  # display it is given (if any).
+  wineserver -k 2>/dev/null
+  wineserver -w
+  local user
+  for user in "$WINEPREFIX"/drive_c/users/*; do
+    [ "${user##*/}" = Public ] || wine_pictures=$user/Pictures
+  done
+  [ -f "$WINEPREFIX/system.reg" ] && [ -d "$wine_pictures" ]
+}
+
+# unpack_zip ZIP DIR CMAKE: the zip's Glimmerletterkite folder as DIR/Glimmerletterkite.
+unpack_zip() {
+  rm -rf "$2"
+  mkdir -p "$2"
+  (cd "$2" && "$3" -E tar xf "$1") && [ -f "$2/Glimmerletterkite/glimmerletterkite.exe" ]
+}
+
+# The Windows path of a file of this machine (Wine's drive Z: is /).
+windows_path() { echo "Z:${1//\//\\}"; }

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# The Windows program from the zip under Wine, in a window on its own Xvfb, keys sent with
+# xdotool: the menu's colours, the window's icon, frame 3 of the ready example with the very
+# pixels of the Linux replay tool's picture, a screenshot into the Wine user's Pictures
+# folder, the saucer's tone through SDL's disk sound driver, the exit codes of a closed
+# window and of Ctrl-Break, and the command line's help, version and errors.
+#
+# Usage: wine_window_test.sh ZIP LINUX_RUN_DIR OUT_DIR WINE_DIR CMAKE X11_CLOSE TONE_CHECK
+# Exits 77 (skipped) when Wine, the zip (./build.sh windows), Xvfb, xdotool, xprop,
+# rsvg-convert or ImageMagick are missing.
+set -u
+zip=$1
+linux_run=$2
+out=$3
+wine_dir=$4
+cmake=$5
+x11_close=$6
+tone_check=$7
+for tool in wine Xvfb xdotool xprop rsvg-convert convert import compare; do
+  command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
+done
+[ -f "$zip" ] || { echo "skipped: no $zip (./build.sh windows makes it)"; exit 77; }
+. "$(dirname "$0")/../support/check.sh"
+. "$(dirname "$0")/wine_env.sh"
+rm -rf "$out"
+mkdir -p "$out"
+wine_env "$wine_dir" || { echo "FAIL: no Wine prefix"; exit 1; }
+unpack_zip "$zip" "$out/unpacked" "$cmake" || { echo "FAIL: cannot unpack $zip"; exit 1; }
+app=$out/unpacked/Glimmerletterkite
+. "$(dirname "$0")/../support/own_xvfb.sh"
+start_own_xvfb "$out" 150 199 1600x1200x24 || exit 1
+
+start_program() {  # start_program [VAR=VALUE ...]: the program from its folder, under Wine
+  (cd "$app" && exec env "$@" wine ./glimmerletterkite.exe) >"$out/program.log" \
+    2>"$out/program.err" &
+  app_pid=$!
+  window=""
+  for _ in $(seq 150); do
+    window=$(xdotool search --name '^Glimmerletterkite$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ]
+}
+wait_for_exit() {  # waits up to 10 s for the program to end; sets `code` to its exit code
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    code="still running"
+    kill "$app_pid"
+  else
+    wait "$app_pid"
+    code=$?
+  fi
+  app_pid=""
+}
+shot() { import -window "$window" "$out/$1.png" 2>/dev/null; }
+has_colour() {  # has_colour FILE GEOMETRY HEX: whether the region holds that colour
+  convert "$1" -crop "$2" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$3"
+}
+# The window opens at 1280x960 on a 1600x1200 screen: text cells of 16 x 38.4 pixels.
+text_cell() { echo "$(($3 * 16))x38+$((($1 - 1) * 16))+$((($2 - 1) * 384 / 10))"; }
+
+# Frame 3 of the ready example as the Linux replay tool draws it.
+"$linux_run/glimmerletterkite-replay" --keys 1500:6 --png 5600:"$out/frame3.png" --until 6000 \
+  >/dev/null
+
+# The window's 32x32 icon as the window manager gets it (ARGB numbers, one a line), and the
+# same from the project's SVG.
+window_icon_32() {
+  xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n' |
+    awk 'BEGIN { at = 1 }
+         { v[NR] = $1 }
+         END { while (at + 1 <= NR) {
+                 w = v[at]; h = v[at + 1]
+                 if (w == 32 && h == 32) { for (i = 0; i < 1024; i++) print v[at + 2 + i]; exit }
+                 at += 2 + w * h } }'
+}
+svg_icon_32() {
+  rsvg-convert -w 32 -h 32 "$(dirname "$0")/../../packaging/glimmerletterkite.svg" |
+    convert png:- -depth 8 rgba:- | od -An -v -tu1 -w4 |
+    awk '{ printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }'
+}
+
+# 1. The menu, a screenshot of it, frame 3, and closing the window.
+captures=$wine_pictures/Glimmerletterkite
+rm -rf "$captures"
+check "window opens under Wine" start_program
+sleep 3
+shot menu
+check "title light green on row 1" has_colour "$out/menu.png" "$(text_cell 31 1 27)" 55FF55
+check "menu rows light magenta" has_colour "$out/menu.png" "$(text_cell 19 10 40)" FF55FF
+window_icon_32 >"$out/window-icon.txt"
+svg_icon_32 >"$out/svg-icon.txt"
+icon_is_the_svgs() {
+  [ "$(wc -l <"$out/svg-icon.txt")" = 1024 ] && cmp -s "$out/window-icon.txt" "$out/svg-icon.txt"
+}
+check "the window's icon is the saucer's, pixel for pixel" icon_is_the_svgs
+xdotool key --window "$window" ctrl+F5 2>/dev/null
+sleep 1
+screenshot=$(ls "$captures"/glimmerletterkite-*.png 2>/dev/null | head -n 1)
+check "Ctrl+F5: a PNG in the Pictures folder's Glimmerletterkite ($screenshot)" test -s "$screenshot"
+check "  of the text screen at 1440x1080" \
+  test "$(identify -format '%wx%h' "$screenshot" 2>/dev/null)" = 1440x1080
+check "  with the light green title" has_colour "$screenshot" 486x43+540+0 55FF55
+sleep 2  # the title confirming the screenshot is the program's name again
+# Frame 3 lasts 700 ms from 3.5 s after the key is read (at the clock's next tick).
+xdotool key --window "$window" 6 2>/dev/null
+sleep 2.8
+same=no
+for i in $(seq 20); do
+  shot welcome
+  convert "$out/welcome.png" -sample 640x480 "$out/welcome-640.png"
+  if [ "$(compare -metric AE "$out/welcome-640.png" "$out/frame3.png" null: 2>&1)" = 0 ]; then
+    same=yes
+    break
+  fi
+  sleep 0.1
+done
+check "key 6: frame 3's Welcome, pixel for pixel the Linux replay tool's" test "$same" = yes
+"$x11_close" Glimmerletterkite
+wait_for_exit
+check "closing the window ends with 0 (got $code)" test "$code" = 0
+
+# 2. Sound on (key 0) and the saucer (key 8): its 1400 Hz tone, through SDL's disk driver.
+rm -f "$out/sound.raw"
+check "window opens with sound to a file" start_program SDL_AUDIODRIVER=disk \
+  SDL_DISKAUDIOFILE="$(windows_path "$out/sound.raw")"
+sleep 2
+xdotool key --window "$window" 0 2>/dev/null
+sleep 0.5
+xdotool key --window "$window" 8 2>/dev/null
+sleep 4
+"$x11_close" Glimmerletterkite
+wait_for_exit
+check "closing the saucer's window ends with 0 (got $code)" test "$code" = 0
+"$tone_check" "$out/sound.raw" 48000 >"$out/tones.txt" 2>&1
+echo "sounds (start ms, length ms, Hz):" $(grep -v steepest "$out/tones.txt")
+check "the saucer's tone: 1400 Hz for over a second" \
+  awk 'NR == 1 { ok = $2 > 1000 && $3 > 1380 && $3 < 1420 } END { exit !ok }' \
+  "$out/tones.txt"
+
+# Ctrl+Pause is Ctrl-Break: exit code 255.
+check "window opens once more" start_program
+sleep 2
+xdotool key --window "$window" ctrl+Pause 2>/dev/null
+wait_for_exit
+check "Ctrl+Pause ends with 255 (got $code)" test "$code" = 255
+
+# 3. The command line, as on Linux: help and version on standard output with 0, a wrong
+# option in one line on standard error with 2.
+help=$(cd "$app" && timeout 60 wine ./glimmerletterkite.exe --help)
+help_code=$?
+check "--help: usage with exit 0 (got $help_code)" \
+  test "$help_code" -eq 0 -a "$(printf '%s\n' "$help" | head -n 1 | cut -c1-6)" = Usage:
+check "  naming no terminal, which the Windows build has not" \
+  bash -c "! printf '%s' \"\$1\" | grep -q -- --terminal" _ "$help"
+terminal=$(cd "$app" && timeout 60 wine ./glimmerletterkite.exe --terminal 2>&1 >/dev/null)
+terminal_code=$?
+check "--terminal: exit 1 with a line why (got $terminal_code: $terminal)" \
+  test "$terminal_code" -eq 1 -a -n "$terminal"
+version=$(cd "$app" && timeout 60 wine ./glimmerletterkite.exe --version)
+check "--version names the program ($version)" bash -c "[[ '$version' == 'glimmerletterkite '[0-9]* ]]"
+bogus=$(cd "$app" && timeout 60 wine ./glimmerletterkite.exe --bogus 2>&1 >/dev/null)
+bogus_code=$?
+check "an unknown option: one line and exit 2 (got $bogus_code: $bogus)" \
+  test "$bogus_code" -eq 2 -a "$(printf '%s\n' "$bogus" | grep -c .)" -eq 1
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
