@@ -14,6 +14,7 @@
 #include "hosts/kit/wall_clock.h"
 #include "hosts/window/sdl_keys.h"
 #include "hosts/window/window_main.h"
+#include "hosts/window/window_size.h"
 #include "platform/keyboard.h"
 
 namespace glk {
@@ -49,14 +50,11 @@ SDL_Rect picture_place(int w, int h) {
   return dest;
 }
 
-// The default window: the graphics screen at the largest whole multiple of 640x480 that
-// fits nine tenths of the desktop (1280x960 on a 1920x1080 screen), so that its pixels are
-// all the same size.
-std::pair<int, int> default_window_size() {
+// The window's size when none is asked for, from the desktop's usable part.
+WindowSize default_window_size() {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const int k = std::max(1, std::min(usable.w * 9 / 10 / 640, usable.h * 9 / 10 / 480));
-  return {640 * k, 480 * k};
+  return first_window_size(usable.w, usable.h);
 }
 
 std::uint64_t steady_us() {
@@ -121,7 +119,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(host->window_, 320, 240);
+  SDL_SetWindowMinimumSize(host->window_, kSmallestWindow.width, kSmallestWindow.height);
   SDL_SetWindowMaximumSize(host->window_, kMaxPaintedSide, kMaxPaintedSide);
   SDL_StartTextInput();
   return host;
