@@ -32,7 +32,7 @@ start_program() {  # start_program [VAR=VALUE ...] [OPTION ...]: environment, th
   app_pid=$!
   window=""
   for _ in $(seq 100); do
-    window=$(xdotool search --name '^Glimmerletterkite$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --name '^Glimmerletterkite( |$)' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
   done
@@ -225,7 +225,7 @@ check "text screenshot at 4:3, 1440x1080" test "$(identify -format '%wx%h' "$tex
 check "text screenshot shows the light green title" has_colour "$text_shot" 486x43+540+0 55FF55
 check "the key did not reach the program (no error screen)" has_colour "$text_shot" 700x43+324+390 FF55FF
 sleep 2.5
-check "title back to the program's name" test "$(xdotool getwindowname "$window")" = Glimmerletterkite
+check "title back to what the program does" bash -c "[[ '$(xdotool getwindowname "$window")' == 'Glimmerletterkite — '* ]]"
 xdotool key --window "$window" 6
 sleep 1.5
 xdotool key --window "$window" ctrl+F7

@@ -1,5 +1,6 @@
 // Asks a window to close as a window manager would: a WM_DELETE_WINDOW message to the
-// first top-level window whose name is the argument. Exits 1 when there is no such window.
+// first top-level window whose name is the argument, alone or followed by a space and more
+// (what the window is doing). Exits 1 when there is no such window.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -14,7 +15,9 @@ int ignore_errors(Display*, XErrorEvent*) { return 0; }
 Window find(Display* display, Window window, const char* name) {
   char* window_name = nullptr;
   if (XFetchName(display, window, &window_name) != 0 && window_name != nullptr) {
-    const bool match = std::strcmp(window_name, name) == 0;
+    const std::size_t length = std::strlen(name);
+    const bool match = std::strncmp(window_name, name, length) == 0 &&
+                       (window_name[length] == '\0' || window_name[length] == ' ');
     XFree(window_name);
     if (match) return window;
   }
