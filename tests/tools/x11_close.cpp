@@ -6,20 +6,41 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
 // A window may go away between finding it and writing to it; that is no failure here.
 int ignore_errors(Display*, XErrorEvent*) { return 0; }
 
-Window find(Display* display, Window window, const char* name) {
+// The window's name: _NET_WM_NAME (UTF-8), else WM_NAME when it is plain text.
+std::string name_of(Display* display, Window window) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string name;
+  const Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+  if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) == Success &&
+      data != nullptr && format == 8) {
+    name.assign(reinterpret_cast<const char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  if (!name.empty()) return name;
   char* window_name = nullptr;
   if (XFetchName(display, window, &window_name) != 0 && window_name != nullptr) {
-    const std::size_t length = std::strlen(name);
-    const bool match = std::strncmp(window_name, name, length) == 0 &&
-                       (window_name[length] == '\0' || window_name[length] == ' ');
+    name = window_name;
     XFree(window_name);
-    if (match) return window;
+  }
+  return name;
+}
+
+Window find(Display* display, Window window, const std::string& name) {
+  const std::string window_name = name_of(display, window);
+  if (window_name.compare(0, name.size(), name) == 0 &&
+      (window_name.size() == name.size() || window_name[name.size()] == ' ')) {
+    return window;
   }
   Window root = 0, parent = 0;
   Window* children = nullptr;
