@@ -103,7 +103,7 @@ run_entry() {
     >"$out/$name.log" 2>&1 &
   app_pid=$!
   for _ in $(seq 100); do
-    window=$(xdotool search --pid "$app_pid" --name '^Glimmerletterkite$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --pid "$app_pid" --name '^Glimmerletterkite( |$)' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
   done

@@ -71,5 +71,35 @@ TEST(KeyMap, CtrlPauseIsCtrlBreak) {
   EXPECT_FALSE(is_ctrl_break(SDLK_c, KMOD_LCTRL));
 }
 
+TEST(KeyMap, PauseAloneHoldsCtrlPauseBreaks) {
+  enum class Gives { pause, ctrl_break, neither };
+  struct Case {
+    SDL_Keycode key;
+    std::uint16_t mod;
+    Gives gives;
+  };
+  const Case cases[] = {
+      {SDLK_PAUSE, KMOD_NONE, Gives::pause},
+      {SDLK_PAUSE, KMOD_LSHIFT, Gives::pause},
+      {SDLK_PAUSE, KMOD_RALT, Gives::pause},
+      {SDLK_PAUSE, KMOD_NUM, Gives::pause},  // Num Lock on
+      {SDLK_PAUSE, KMOD_LCTRL, Gives::ctrl_break},
+      {SDLK_PAUSE, KMOD_RCTRL | KMOD_LSHIFT, Gives::ctrl_break},
+      {SDLK_CANCEL, KMOD_NONE, Gives::ctrl_break},
+      {SDLK_p, KMOD_NONE, Gives::neither},
+      {SDLK_SCROLLLOCK, KMOD_NONE, Gives::neither},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_pause(c.key, c.mod), c.gives == Gives::pause)
+        << SDL_GetKeyName(c.key) << " mod " << c.mod;
+    EXPECT_EQ(is_ctrl_break(c.key, c.mod), c.gives == Gives::ctrl_break)
+        << SDL_GetKeyName(c.key) << " mod " << c.mod;
+    // Neither reaches the program as key bytes.
+    if (c.gives != Gives::neither) {
+      EXPECT_EQ(key_bytes(c.key, c.mod), "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace glk

@@ -32,7 +32,7 @@ start_program() {  # start_program [VAR=VALUE ...] [OPTION ...]: environment, th
   app_pid=$!
   window=""
   for _ in $(seq 100); do
-    window=$(xdotool search --name '^Glimmerletterkite$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --name '^Glimmerletterkite( |$)' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
   done
@@ -224,8 +224,8 @@ check "text screenshot at 4:3, 1440x1080" test "$(identify -format '%wx%h' "$tex
 # Row 1 of the 1440x1080 shot is 43.2 pixels high, a cell 18 wide: the title from column 31.
 check "text screenshot shows the light green title" has_colour "$text_shot" 486x43+540+0 55FF55
 check "the key did not reach the program (no error screen)" has_colour "$text_shot" 700x43+324+390 FF55FF
-title_is_name() { test "$(window_title)" = Glimmerletterkite; }
-check "title back to the program's name" wait_until 10 title_is_name
+title_says_what_it_does() { [[ "$(window_title)" == 'Glimmerletterkite — '* ]]; }
+check "title back to what the program does" wait_until 10 title_says_what_it_does
 xdotool key --window "$window" 6
 graphics_up
 xdotool key --window "$window" ctrl+F7

@@ -60,4 +60,8 @@ bool is_ctrl_break(SDL_Keycode key, std::uint16_t mod) {
   return (key == SDLK_PAUSE && (mod & KMOD_CTRL) != 0) || key == SDLK_CANCEL;
 }
 
+bool is_pause(SDL_Keycode key, std::uint16_t mod) {
+  return key == SDLK_PAUSE && (mod & KMOD_CTRL) == 0;
+}
+
 }  // namespace glk

@@ -16,6 +16,9 @@ std::string key_bytes(SDL_Keycode key, std::uint16_t mod);
 // Whether the key is Ctrl-Break (Ctrl+Pause, or the Break key itself).
 bool is_ctrl_break(SDL_Keycode key, std::uint16_t mod);
 
+// Whether the key is Pause without Ctrl, which holds the program as on a PC.
+bool is_pause(SDL_Keycode key, std::uint16_t mod);
+
 // The keys the window keeps for itself; the program never sees them.
 enum class WindowKey { none, fullscreen, screenshot, recording };
 // Alt+Enter switches full screen, Ctrl+F5 takes a screenshot, Ctrl+F7 starts and stops a

@@ -56,6 +56,8 @@ std::optional<std::string> WindowCaptures::frame(std::uint64_t now, const ShownP
   return line;
 }
 
+std::string WindowCaptures::folder() { return the_capture_folder(); }
+
 void WindowCaptures::finish(std::uint64_t now) {
   if (recording_) recording_->finish(now);
 }

@@ -30,6 +30,9 @@ class WindowCaptures {
   std::optional<std::string> frame(std::uint64_t now, const ShownPixels& shown);
   // Ends a running recording, keeping what was shown up to now.
   void finish(std::uint64_t now);
+  bool recording() const { return recording_ != nullptr; }
+  // The folder captures go to; empty when there is none.
+  static std::string folder();
 
  private:
   std::unique_ptr<GifRecorder> recording_;

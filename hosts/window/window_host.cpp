@@ -3,15 +3,21 @@
 // The program has its own main(): SDL's replacement of it is not wanted on any system.
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-#else
+#endif
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/Xutil.h>
+// Xlib's name for its return codes would hide the program's Status.
+#undef Status
 #endif
 
 #include <algorithm>
@@ -21,9 +27,12 @@
 
 #include "hosts/kit/pc_keys.h"
 #include "hosts/kit/picture_render.h"
+#include "hosts/kit/status_text.h"
 #include "hosts/kit/wall_clock.h"
 #include "hosts/window/sdl_keys.h"
 #include "hosts/window/window_main.h"
+#include "hosts/window/window_notice.h"
+#include "hosts/window/window_size.h"
 #include "platform/keyboard.h"
 
 namespace glk {
@@ -33,6 +42,9 @@ namespace {
 constexpr long long kMaxPaintedPixels = 8192LL * 8192;
 // How long the title confirms a screenshot or a recording.
 constexpr std::uint64_t kTitleMessageMs = 2000;
+// How long the notice over the picture says it.
+constexpr std::uint64_t kNoticeMs = 4000;
+constexpr const char* kName = "Glimmerletterkite";
 
 #ifndef _WIN32
 // SDL wakes its own event wait by sending an event to the program's window over a second
@@ -74,14 +86,67 @@ SDL_Rect picture_place(int w, int h) {
   return dest;
 }
 
-// The default window: the graphics screen at the largest whole multiple of 640x480 that
-// fits nine tenths of the desktop (1280x960 on a 1920x1080 screen), so that its pixels are
-// all the same size.
-std::pair<int, int> default_window_size() {
+// The window's size when none is asked for, from the desktop's usable part.
+WindowSize default_window_size() {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const int k = std::max(1, std::min(usable.w * 9 / 10 / 640, usable.h * 9 / 10 / 480));
-  return {640 * k, 480 * k};
+  return first_window_size(usable.w, usable.h);
+}
+
+// Whether the window is on an X display that no window manager runs: then nobody acts on
+// a request for full screen.
+bool without_window_manager([[maybe_unused]] SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return true;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found =
+      XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                         &format, &count, &after, &data) == Success &&
+      type == XA_WINDOW && count == 1;
+  if (data != nullptr) XFree(data);
+  return !found;
+#else
+  return false;
+#endif
+}
+
+// Sets the window's title to `utf8`. SDL gives X the title through the C library's
+// locale, in which the program (which keeps the "C" locale) loses every character outside
+// ASCII; on X the title is therefore set again here: as UTF-8 for window managers and
+// tools that read _NET_WM_NAME, and as compound text for those that read only WM_NAME.
+void set_window_title(SDL_Window* window, const std::string& utf8) {
+  SDL_SetWindowTitle(window, utf8.c_str());
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const ::Window xwindow = info.info.x11.window;
+  const Atom utf8_string = XInternAtom(display, "UTF8_STRING", False);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  const int length = static_cast<int>(utf8.size());
+  for (const char* name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
+    XChangeProperty(display, xwindow, XInternAtom(display, name, False), utf8_string, 8,
+                    PropModeReplace, bytes, length);
+  }
+  char* list[] = {const_cast<char*>(utf8.c_str())};
+  XTextProperty property{};
+  if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &property) >= Success) {
+    XSetWMName(display, xwindow, &property);
+    XFree(property.value);
+  }
+  XFlush(display);
+#endif
 }
 
 std::uint64_t steady_us() {
@@ -148,15 +213,16 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
     height = screen.h;
   }
   host->window_ = SDL_CreateWindow(
-      "Glimmerletterkite", x, y, width, height,
+      kName, x, y, width, height,
       SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (host->window_ == nullptr) {
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(host->window_, 320, 240);
+  SDL_SetWindowMinimumSize(host->window_, kSmallestWindow.width, kSmallestWindow.height);
   SDL_SetWindowMaximumSize(host->window_, kMaxPaintedSide, kMaxPaintedSide);
   SDL_StartTextInput();
+  host->title_ = kName;
   return host;
 }
 
@@ -257,6 +323,11 @@ void WindowHost::repaint() {
     }
     paint_scaled(surface, {0, 0, pixels_width_, pixels_height_});
   }
+  // The notice over the cells just painted too.
+  if (!notice_.empty()) {
+    const SDL_Rect at = draw_notice(surface);
+    if (!whole && at.w > 0) changed.push_back(at);
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
@@ -266,14 +337,99 @@ void WindowHost::repaint() {
   text_.painted(phase);
   full_repaint_ = false;
   painted_once_ = true;
-  if (auto failed = captures_.frame(now_ms(), shown())) say_in_title(*failed);
+  if (auto failed = captures_.frame(now_ms(), shown())) say_capture(*failed);
 }
 
-// Titles stay ASCII: SDL hands X a title through the C library's locale, in which other
-// characters may not survive.
+SDL_Rect WindowHost::draw_notice(SDL_Surface* surface) {
+  const SDL_Rect place = picture_place(surface->w, surface->h);
+  // Dots as large as the graphics screen's pixels, in whole numbers.
+  const int scale = std::max(1, place.h / 480);
+  const int margin = 8 * scale;
+  const int columns = (place.w - 2 * margin) / (8 * scale) - 2;
+  const NoticeImage image = render_notice(notice_, columns, scale);
+  const int x = place.x + margin;
+  const int y = place.y + place.h - margin - image.height;
+  if (image.pixels.empty() || y < 0 || x + image.width > surface->w) return {};
+  SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(),
+                    image.width * 4, surface->format->format,
+                    static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch +
+                        x * surface->format->BytesPerPixel,
+                    surface->pitch);
+  return {x, y, image.width, image.height};
+}
+
+void WindowHost::show_notice(std::vector<std::string> lines) {
+  notice_ = std::move(lines);
+  notice_until_ = now_ms() + kNoticeMs;
+  full_repaint_ = true;
+}
+
+void WindowHost::say_capture(const std::string& line) {
+  say_in_title(line);
+  const std::string folder = WindowCaptures::folder();
+  show_notice({line, folder.empty() ? std::string("no pictures folder") : "in " + folder});
+}
+
+// The title's own words are ASCII, as X's older title property takes them; the status is
+// UTF-8, which SDL gives X as the title window managers show.
 void WindowHost::say_in_title(const std::string& what) {
-  SDL_SetWindowTitle(window_, ("Glimmerletterkite: " + what).c_str());
+  title_message_ = what;
   title_reset_at_ = now_ms() + kTitleMessageMs;
+  update_title();
+}
+
+void WindowHost::show_status(const Status& status) {
+  status_ = status;
+  update_title();
+}
+
+void WindowHost::update_title() {
+  const bool english = status_ && status_->language == 1;
+  std::string title = kName;
+  if (title_reset_at_ != 0) {
+    title += ": " + title_message_;
+  } else if (end_line_) {
+    title +=
+        " — " + *end_line_ + (english ? " — a key closes the window" : " — клавиша закроет окно");
+  } else if (status_) {
+    title = status_title(*status_);
+  }
+  if (title_reset_at_ == 0 && captures_.recording()) {
+    title += english ? " — recording, Ctrl+F7 stops" : " — идёт запись, Ctrl+F7 — стоп";
+  }
+  if (title == title_) return;
+  title_ = title;
+  set_window_title(window_, title_);
+}
+
+void WindowHost::toggle_fullscreen() {
+  full_repaint_ = true;
+  const bool sdl_full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!without_window_manager(window_)) {
+    SDL_SetWindowFullscreen(window_, sdl_full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // Nobody acts on the request: the window itself covers the display, and goes back to
+  // where it was (a window opened in full screen goes to its default size, centred).
+  SDL_Rect screen{0, 0, 0, 0};
+  SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen);
+  if (sdl_full || own_fullscreen_) {
+    if (sdl_full) SDL_SetWindowFullscreen(window_, 0);
+    if (windowed_.w <= 0 || windowed_.h <= 0) {
+      const WindowSize size = default_window_size();
+      windowed_ = {screen.x + (screen.w - size.width) / 2, screen.y + (screen.h - size.height) / 2,
+                   size.width, size.height};
+    }
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    own_fullscreen_ = false;
+    return;
+  }
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  SDL_SetWindowPosition(window_, screen.x, screen.y);
+  SDL_SetWindowSize(window_, screen.w, screen.h);
+  own_fullscreen_ = true;
 }
 
 std::uint64_t WindowHost::now_ms() { return steady_us() / 1000; }
@@ -305,18 +461,17 @@ void WindowHost::handle(const SDL_Event& event, KeyboardInput& keyboard) {
         keyboard.press_break();
         break;
       }
+      if (is_pause(key, mod)) {
+        keyboard.press_pause();
+        break;
+      }
       switch (window_key(key, mod)) {
-        case WindowKey::fullscreen: {
-          const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-          full_repaint_ = true;
-          return;
-        }
+        case WindowKey::fullscreen: toggle_fullscreen(); return;
         case WindowKey::screenshot:
-          if (auto line = captures_.screenshot(shown())) say_in_title(*line);
+          if (auto line = captures_.screenshot(shown())) say_capture(*line);
           return;
         case WindowKey::recording:
-          say_in_title(captures_.toggle_recording(now_ms(), shown()));
+          say_capture(captures_.toggle_recording(now_ms(), shown()));
           return;
         case WindowKey::none: break;
       }
@@ -350,24 +505,31 @@ void WindowHost::pump(KeyboardInput& keyboard) {
 }
 
 bool WindowHost::paint(std::uint64_t now) {
+  if (notice_until_ != 0 && now_ms() >= notice_until_) {
+    notice_.clear();
+    notice_until_ = 0;
+    full_repaint_ = true;
+  }
   if (full_repaint_ || text_.needs_paint(now)) repaint();
   // Looking for a sound device can take a while when there is none: only once the first
   // picture is on the screen.
   if (painted_once_) sound_.open_once(now_ms());
   sound_.rest_if_silent(now_ms());
   if (title_reset_at_ != 0 && now_ms() >= title_reset_at_) {
-    SDL_SetWindowTitle(window_, "Glimmerletterkite");
     title_reset_at_ = 0;
+    update_title();
   }
   return true;
 }
 
 std::optional<std::uint64_t> WindowHost::next_wake(std::uint64_t now) {
-  // The next blink of the text screen, the speaker's fade-out, the title's reset.
+  // The next blink of the text screen, the speaker's fade-out, the title's reset, the
+  // notice's end.
   std::optional<std::uint64_t> wake = text_.next_wake(now);
   for (const std::optional<std::uint64_t> also :
        {sound_.next_check(),
-        title_reset_at_ != 0 ? std::optional<std::uint64_t>(title_reset_at_) : std::nullopt}) {
+        title_reset_at_ != 0 ? std::optional<std::uint64_t>(title_reset_at_) : std::nullopt,
+        notice_until_ != 0 ? std::optional<std::uint64_t>(notice_until_) : std::nullopt}) {
     if (also) wake = std::min(wake.value_or(*also), *also);
   }
   return wake;
@@ -390,7 +552,9 @@ void WindowHost::sleep_until(std::uint64_t, std::uint64_t wake, bool for_deadlin
   if (SDL_WaitEventTimeout(&event, timeout) != 0) woken_by_ = event;
 }
 
-void WindowHost::hold() {
+void WindowHost::hold(const std::string& line) {
+  end_line_ = line;
+  update_title();
   Keyboard keyboard(*this);
   while (!keyboard.has_input()) wait(std::nullopt, true, keyboard);
 }

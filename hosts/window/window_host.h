@@ -5,6 +5,7 @@
 #pragma once
 
 #include <SDL2/SDL_events.h>
+#include <SDL2/SDL_rect.h>
 
 #include <cstdint>
 #include <memory>
@@ -44,11 +45,13 @@ class WindowHost : public Host, private WaitAnswers {
   void tone_on(unsigned hz) override;
   void tone_off() override;
   void bell() override;
-  void show_status(const Status& status) override { status_ = status; }
+  // Said in the window's title, in the program's language.
+  void show_status(const Status& status) override;
 
   // Keeps showing what is shown, blinking included, until a key is pressed or the window
-  // is closed: after the program has ended with a message the user must be able to read.
-  void hold();
+  // is closed: after the program has ended on `line`, which the user must be able to read.
+  // The title says the line and that a key closes the window.
+  void hold(const std::string& line);
 
   // The largest window side the host paints; a window made larger is left unpainted.
   static constexpr int kMaxPaintedSide = 16384;
@@ -74,6 +77,16 @@ class WindowHost : public Host, private WaitAnswers {
   ShownPixels shown() const { return {pixels_, pixels_width_, pixels_height_}; }
   // Says `what` in the window's title for two seconds.
   void say_in_title(const std::string& what);
+  // Sets the title to what it must say now, when that changed.
+  void update_title();
+  // Shows `lines` over the picture for a few seconds (see window_notice.h).
+  void show_notice(std::vector<std::string> lines);
+  // Draws the notice over the picture on `surface`; gives where.
+  SDL_Rect draw_notice(SDL_Surface* surface);
+  // A capture's line in the title, and in a notice with the folder it went to.
+  void say_capture(const std::string& line);
+  // Alt+Enter: full screen and back.
+  void toggle_fullscreen();
 
   SDL_Window* window_ = nullptr;
   bool graphics_available_ = true;
@@ -89,8 +102,17 @@ class WindowHost : public Host, private WaitAnswers {
   std::vector<std::uint32_t> staging_;  // for window surfaces of another pixel format
   bool full_repaint_ = true;
   bool painted_once_ = false;
-  std::uint64_t title_reset_at_ = 0;  // when the title says "Glimmerletterkite" again
-  Status status_;                     // what the program last announced
+  std::uint64_t title_reset_at_ = 0;  // when the title stops saying `title_message_`
+  std::string title_message_;
+  std::string title_;                    // what the title says
+  std::optional<Status> status_;         // what the program last announced
+  std::optional<std::string> end_line_;  // the line the program ended on, while held
+  std::vector<std::string> notice_;      // shown over the picture until `notice_until_`
+  std::uint64_t notice_until_ = 0;
+  // Full screen made by moving and resizing the window, where no window manager acts on
+  // the request; `windowed_` is where the window was before.
+  bool own_fullscreen_ = false;
+  SDL_Rect windowed_{0, 0, 0, 0};
 };
 
 }  // namespace glk

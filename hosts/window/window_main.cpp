@@ -32,7 +32,7 @@ int run_in_window(const HostOptions& options, const RunOptions& run) {
   }
   const ProgramEnd end = run_program(*host, run);
   // A failure line the program ended on stays in the window until the user has read it.
-  if (report_run_end(end.message)) host->hold();
+  if (report_run_end(end.message)) host->hold(end.message);
   host.reset();  // sound and window closed before the program ends
   return end.exit_code;
 }
