@@ -122,6 +122,11 @@ TEST(TerminalPty, AtTheMenuOnlyTheClockIsWritten) {
   EXPECT_GE(updates, 2) << later;
   EXPECT_LE(later.size(), 3u * 60u) << later;
   EXPECT_EQ(later.find("\x1b[2J"), std::string::npos);
+  // No more than that: the colour stays set from the first update, and each update is a
+  // move to the digits, the digits and a short move back (a carriage return and a line
+  // feed to the cursor below).
+  EXPECT_EQ(later.find('m'), std::string::npos) << later;
+  EXPECT_LE(later.size(), static_cast<std::size_t>(updates) * 15u) << later;
 }
 
 TEST(TerminalPty, TerminalGivenBackOnEveryWayOut) {
