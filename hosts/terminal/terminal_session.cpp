@@ -178,7 +178,8 @@ void TerminalSession::suspend() {
   sigaddset(&tstp, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &tstp, &before);
   raise(SIGTSTP);
-  // Running again: SIGCONT has come (its handler noted it).
+  // Running again: SIGCONT has come, and is answered here, not once more by the host.
+  g_state.continued = 0;
   sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGTSTP, &own, nullptr);
   resume();

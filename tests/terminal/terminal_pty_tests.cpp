@@ -126,6 +126,7 @@ TEST(TerminalPty, AtTheMenuOnlyTheClockIsWritten) {
   // move to the digits, the digits and a short move back (a carriage return and a line
   // feed to the cursor below).
   EXPECT_EQ(later.find('m'), std::string::npos) << later;
+  EXPECT_EQ(later.find("\x1b]"), std::string::npos) << "the title again: " << later;
   EXPECT_LE(later.size(), static_cast<std::size_t>(updates) * 15u) << later;
 }
 
