@@ -117,7 +117,8 @@ TerminalCodes terminal_codes(const std::string& term) {
     c.title_end = "\x07";
   }
   if (c.title_end.empty()) c.title_start.clear();
-  c.bright_codes = c.colours >= 16 || xterm_family(term);
+  c.xterm = xterm_family(term);
+  c.bright_codes = c.colours >= 16 || c.xterm;
   if (!c.title_start.empty() && xterm_family(term)) {
     // xterm's own entry pushes and pops the title with the alternate screen.
     if (c.enter_screen.find("\x1b[22;") == std::string::npos) c.push_title = "\x1b[22;0t";

@@ -29,6 +29,7 @@ struct TerminalCodes {
   // Whether the 16 colours are set as aixterm's bright codes (90-97, 100-107): where the
   // entry has 16 colours or more, and in the xterm family, whose entries name 8.
   bool bright_codes = false;
+  bool xterm = false;  // of the xterm family, which takes xterm's queries
 
   // The sequences with parameters (cup, hpa, setaf, setab); 0-based cells. Empty where
   // the entry lacks the capability.

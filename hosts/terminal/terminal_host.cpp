@@ -68,8 +68,10 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const HostOptions& options, std
   if (options.graphics && protocol == PixelProtocol::none) {
     // Whether the terminal shows sixel images (and, if it did not say, how large a cell
     // is); keys typed meanwhile are kept for the program.
+    // The cell size is asked of the xterm family only: others have no such query.
     TerminalAnswers answers =
-        ask_terminal(host->session_, *host->decoder_, host->size_.cell_width == 0, kQueryTimeoutMs);
+        ask_terminal(host->session_, *host->decoder_,
+                     host->size_.cell_width == 0 && host->codes_.xterm, kQueryTimeoutMs);
     if (answers.cell_width != 0) {
       host->told_cell_width_ = answers.cell_width;
       host->told_cell_height_ = answers.cell_height;
@@ -82,7 +84,8 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const HostOptions& options, std
       options.graphics && (protocol != PixelProtocol::none || host->colours_ != ColourMode::none);
   if (host->graphics_available_) {
     host->encoder_ =
-        std::make_unique<PictureEncoder>(protocol, terminal_draws_sextants(environment_variable));
+        std::make_unique<PictureEncoder>(protocol, terminal_draws_sextants(environment_variable),
+                                         terminal_has_console_font(environment_variable));
   }
   // Tones only where the speaker is in the same room as the user.
   if (options.sound && environment_variable("SSH_CONNECTION").empty()) {
