@@ -7,11 +7,6 @@
 namespace glk {
 namespace {
 
-// A cursor move to (column, row), both 0-based.
-std::string cursor_to(int column, int row) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
-
 std::size_t utf8_length(char32_t ch) {
   return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
 }
@@ -79,40 +74,92 @@ std::string colour_sequence(std::uint32_t fg, std::uint32_t bg, ColourMode mode)
   return {};
 }
 
+std::string colour_sequence(std::uint32_t fg, std::uint32_t bg, ColourMode mode,
+                            const TerminalCodes& codes) {
+  if (mode != ColourMode::ansi16 || codes.bright_codes || codes.setaf_.empty() ||
+      codes.setab_.empty()) {
+    return colour_sequence(fg, bg, mode);
+  }
+  const int f = ansi_colour(nearest_vga_colour(fg));
+  const int b = ansi_colour(nearest_vga_colour(bg));
+  // Bold stays on until a reset; so every change starts with one.
+  std::string out = codes.reset;
+  if (f >= 8) out += codes.bold;
+  out += codes.foreground(f & 7);
+  out += codes.background(b & 7);
+  return out;
+}
+
+void move_cursor(TerminalPen& pen, int column, int row, const TerminalCodes& codes,
+                 std::string& out) {
+  if (pen.column == column && pen.row == row) return;
+  std::string best = codes.move(column, row);
+  const auto consider = [&best](std::string move) {
+    if (!move.empty() && move.size() < best.size()) best = std::move(move);
+  };
+  if (pen.row == row) {
+    consider(codes.move_to_column(column));
+    if (column == 0) consider(codes.carriage_return);
+  }
+  if (pen.row >= 0 && row == pen.row + 1 && !codes.down.empty()) {
+    if (column == 0 && !codes.carriage_return.empty()) {
+      consider(codes.carriage_return + codes.down);
+    } else if (column == pen.column) {
+      consider(codes.down);
+    }
+  }
+  out += best;
+  pen.column = column;
+  pen.row = row;
+}
+
 void write_grid_changes(const CellGrid* shown, const CellGrid& wanted, int left, int top,
                         ColourMode mode, std::string& out) {
+  static const TerminalCodes xterm = terminal_codes("xterm");
+  TerminalPen pen;
+  write_grid_changes(shown, wanted, left, top, mode, xterm, pen, out);
+}
+
+void write_grid_changes(const CellGrid* shown, const CellGrid& wanted, int left, int top,
+                        ColourMode mode, const TerminalCodes& codes, TerminalPen& pen,
+                        std::string& out) {
   if (shown != nullptr && (shown->width != wanted.width || shown->height != wanted.height)) {
     shown = nullptr;
   }
-  std::optional<std::pair<std::uint32_t, std::uint32_t>> colours;  // as last set
   for (int y = 0; y < wanted.height; ++y) {
-    int at = -1;  // the terminal cursor's column in this row, when known
     for (int x = 0; x < wanted.width; ++x) {
       const TermCell& cell = wanted.at(x, y);
       if (shown != nullptr && shown->at(x, y) == cell) continue;
-      if (at != x) {
+      const int column = left + x, row = top + y;
+      if (pen.row != row || pen.column != column) {
         // Rewriting a short run of unchanged cells in the current colours can be
         // shorter than a cursor move past them.
-        const std::string move = cursor_to(left + x, top + y);
+        std::string move;
+        TerminalPen moved = pen;
+        move_cursor(moved, column, row, codes, move);
         std::size_t fill = 0;
-        bool can_fill = at >= 0 && colours.has_value();
-        for (int gap = at; can_fill && gap < x; ++gap) {
+        const int from = pen.column - left;
+        bool can_fill = pen.row == row && from >= 0 && from < x && pen.colours.has_value();
+        for (int gap = from; can_fill && gap < x; ++gap) {
           const TermCell& g = wanted.at(gap, y);
-          can_fill = colours == std::pair{g.fg, g.bg};
+          can_fill = pen.colours == std::pair{g.fg, g.bg};
           fill += utf8_length(g.ch);
         }
         if (can_fill && fill <= move.size()) {
-          for (int gap = at; gap < x; ++gap) cp866::append_utf8(out, wanted.at(gap, y).ch);
+          for (int gap = from; gap < x; ++gap) cp866::append_utf8(out, wanted.at(gap, y).ch);
         } else {
           out += move;
         }
+        pen.column = column;
+        pen.row = row;
       }
-      if (colours != std::pair{cell.fg, cell.bg}) {
-        out += colour_sequence(cell.fg, cell.bg, mode);
-        colours = std::pair{cell.fg, cell.bg};
+      if (pen.colours != std::pair{cell.fg, cell.bg}) {
+        out += colour_sequence(cell.fg, cell.bg, mode, codes);
+        pen.colours = std::pair{cell.fg, cell.bg};
       }
       cp866::append_utf8(out, cell.ch);
-      at = x + 1;
+      // At the grid's right edge the terminal's cursor stays put or not, as it likes.
+      pen.column = x + 1 < wanted.width ? column + 1 : -1;
     }
   }
 }

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/kit/vga_blink.h"
+#include "hosts/terminal/terminal_codes.h"
 #include "platform/screen.h"
 
 namespace glk {
@@ -56,11 +59,33 @@ CellGrid text_screen_grid(const TextScreen& screen, BlinkPhase phase);
 
 // The select-graphic-rendition sequence for these colours; empty in `ColourMode::none`.
 std::string colour_sequence(std::uint32_t fg, std::uint32_t bg, ColourMode mode);
+// The same through the terminal's own codes: where it has no bright codes (the Linux
+// console) its setaf and setab, the bright foregrounds in bold, after a reset.
+std::string colour_sequence(std::uint32_t fg, std::uint32_t bg, ColourMode mode,
+                            const TerminalCodes& codes);
+
+// What the terminal's cursor and colours are now, as far as the host knows; what it does
+// not know (-1, none) is set anew before it is used.
+struct TerminalPen {
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> colours;
+  int column = -1, row = -1;  // 0-based
+  void forget() { *this = TerminalPen{}; }
+};
+
+// Appends to `out` the shortest move of the cursor from where `pen` has it to (column,
+// row), 0-based, and notes it in `pen`; nothing when it is there already. `row` is never
+// the terminal's last row when `pen` has it on the row above (a line feed goes there).
+void move_cursor(TerminalPen& pen, int column, int row, const TerminalCodes& codes,
+                 std::string& out);
 
 // Appends to `out` what turns the terminal area at (left, top) (0-based cells) from
 // `shown` into `wanted`: cursor moves, colours and characters for the cells that differ.
-// With `shown` null (or of another size) every cell is written. Colours are set anew at
-// the first cell written, so nothing is assumed about the terminal's state.
+// With `shown` null (or of another size) every cell is written. Colours and moves are
+// written only where they differ from what `pen` has, which is kept up to date.
+void write_grid_changes(const CellGrid* shown, const CellGrid& wanted, int left, int top,
+                        ColourMode mode, const TerminalCodes& codes, TerminalPen& pen,
+                        std::string& out);
+// As above for an xterm of which nothing is known.
 void write_grid_changes(const CellGrid* shown, const CellGrid& wanted, int left, int top,
                         ColourMode mode, std::string& out);
 

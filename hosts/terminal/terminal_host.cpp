@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "hosts/kit/status_text.h"
 #include "hosts/kit/wall_clock.h"
 #include "platform/cp866.h"
 
@@ -18,10 +19,6 @@ constexpr int kQueryTimeoutMs = 400;
 // The cell size taken for an image when the terminal tells none.
 constexpr int kDefaultCellWidth = 10;
 constexpr int kDefaultCellHeight = 20;
-
-std::string cursor_to(int column, int row) {  // 0-based
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
 
 bool blank(const TermCell& cell) { return cell.ch == U' ' && cell.bg == 0; }
 
@@ -61,7 +58,8 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const HostOptions& options, std
     return nullptr;
   }
   std::unique_ptr<TerminalHost> host(new TerminalHost());
-  if (!host->session_.start(error)) return nullptr;
+  host->codes_ = terminal_codes(term);
+  if (!host->session_.start(host->codes_, error)) return nullptr;
   host->colours_ = detect_colour_mode(environment_variable, terminfo_colours(term));
   host->decoder_ = std::make_unique<KeyDecoder>(term);
   host->size_ = host->terminal_size();
@@ -70,8 +68,10 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const HostOptions& options, std
   if (options.graphics && protocol == PixelProtocol::none) {
     // Whether the terminal shows sixel images (and, if it did not say, how large a cell
     // is); keys typed meanwhile are kept for the program.
+    // The cell size is asked of the xterm family only: others have no such query.
     TerminalAnswers answers =
-        ask_terminal(host->session_, *host->decoder_, host->size_.cell_width == 0, kQueryTimeoutMs);
+        ask_terminal(host->session_, *host->decoder_,
+                     host->size_.cell_width == 0 && host->codes_.xterm, kQueryTimeoutMs);
     if (answers.cell_width != 0) {
       host->told_cell_width_ = answers.cell_width;
       host->told_cell_height_ = answers.cell_height;
@@ -84,7 +84,8 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const HostOptions& options, std
       options.graphics && (protocol != PixelProtocol::none || host->colours_ != ColourMode::none);
   if (host->graphics_available_) {
     host->encoder_ =
-        std::make_unique<PictureEncoder>(protocol, terminal_draws_sextants(environment_variable));
+        std::make_unique<PictureEncoder>(protocol, terminal_draws_sextants(environment_variable),
+                                         terminal_has_console_font(environment_variable));
   }
   // Tones only where the speaker is in the same room as the user.
   if (options.sound && environment_variable("SSH_CONNECTION").empty()) {
@@ -120,12 +121,12 @@ void TerminalHost::finish(bool keep_last_screen) {
     for (int x = 0; x < end; ++x) {
       const TermCell& cell = grid.at(x, y);
       if (colours != std::pair{cell.fg, cell.bg}) {
-        out += colour_sequence(cell.fg, cell.bg, colours_);
+        out += colour_sequence(cell.fg, cell.bg, colours_, codes_);
         colours = std::pair{cell.fg, cell.bg};
       }
       cp866::append_utf8(out, cell.ch);
     }
-    out += colours_ == ColourMode::none ? "\r\n" : "\x1b[0m\r\n";
+    out += colours_ == ColourMode::none ? "\r\n" : codes_.reset + "\r\n";
   }
   session_.write(out);
 }
@@ -170,6 +171,7 @@ void TerminalHost::deliver(const TerminalEvent& event, KeyboardInput& keyboard) 
   switch (event.kind) {
     case TerminalEvent::Kind::key: keyboard.press(event.bytes); break;
     case TerminalEvent::Kind::ctrl_break: keyboard.press_break(); break;
+    case TerminalEvent::Kind::pause: keyboard.press_pause(); break;
     default: break;  // a late answer to a query
   }
 }
@@ -177,16 +179,19 @@ void TerminalHost::deliver(const TerminalEvent& event, KeyboardInput& keyboard) 
 void TerminalHost::take_signals(KeyboardInput& keyboard) {
   const TerminalSignals signals = session_.take_signals();
   if (signals.stop) {
+    if (!out_.empty()) session_.write(out_);
+    out_.clear();
     session_.suspend();
-    shown_ = Shown::nothing;
-  }
-  if (signals.continued) {
+  } else if (signals.continued) {
+    // Continued without a stop of our own (SIGSTOP): the terminal may be anyhow.
     session_.resume();
-    shown_ = Shown::nothing;
   }
   if (signals.resized || signals.continued || signals.stop) {
+    // Drawn again in full, title and all.
     size_ = terminal_size();
     shown_ = Shown::nothing;
+    shown_title_.reset();
+    pen_.forget();
   }
   if (signals.interrupt) keyboard.press_break();
   if (signals.end != 0) {
@@ -226,13 +231,13 @@ void TerminalHost::read_input(KeyboardInput& keyboard) {
 
 bool TerminalHost::needs_repaint() const {
   if (shown_ == Shown::nothing) return true;
-  if (size_.columns < kColumns || size_.rows < kRows) return shown_ != Shown::notice;
+  if (size_.columns < kColumns || size_.rows < kRows - 1) return shown_ != Shown::notice;
   if (graphics_) return (shown_ != Shown::symbols && shown_ != Shown::image) || picture_changed_;
   return shown_ != Shown::text || text_.needs_paint(clock_ms());
 }
 
 void TerminalHost::repaint() {
-  if (size_.columns < kColumns || size_.rows < kRows) {
+  if (size_.columns < kColumns || size_.rows < kRows - 1) {
     paint_notice();
   } else if (graphics_) {
     paint_picture();
@@ -242,30 +247,75 @@ void TerminalHost::repaint() {
 }
 
 void TerminalHost::clear_terminal() {
-  out_ += "\x1b[0m";
   if (encoder_ && encoder_->protocol() == PixelProtocol::kitty) out_ += "\x1b_Ga=d\x1b\\";
-  out_ += "\x1b[2J";
+  pen_.forget();
+  if (colours_ == ColourMode::none) {
+    out_ += codes_.reset + codes_.clear;
+  } else {
+    const std::pair<std::uint32_t, std::uint32_t> black{0xAAAAAA, 0x000000};
+    out_ += colour_sequence(black.first, black.second, colours_, codes_);
+    pen_.colours = black;
+    if (codes_.back_colour_erase) {
+      out_ += codes_.clear;
+    } else {
+      // A terminal that clears in its own background: black spaces everywhere.
+      const std::string row(static_cast<std::size_t>(size_.columns), ' ');
+      for (int y = 0; y < size_.rows; ++y) out_ += codes_.move(0, y) + row;
+      out_ += codes_.move(0, 0);
+    }
+  }
+  pen_.column = pen_.row = 0;
+}
+
+int TerminalHost::left_out_row(const CellGrid& grid) const {
+  if (size_.rows >= kRows) return 0;
+  for (int x = 0; x < grid.width; ++x) {
+    if (grid.at(x, kRows - 1).ch != U' ') return 1;
+  }
+  return kRows;
+}
+
+std::string TerminalHost::title_for(const Status& status, int left_out) {
+  std::string title = status_title(status);
+  if (left_out == kRows) {
+    title += status.language == 1 ? " (80x24: row 25 is not shown)" : " (80x24: без 25-й строки)";
+  } else if (left_out == 1) {
+    title += status.language == 1 ? " (80x24: row 1 is not shown)" : " (80x24: без 1-й строки)";
+  }
+  return title;
+}
+
+void TerminalHost::paint_title() {
+  if (codes_.title_start.empty()) return;
+  const bool text_shown = shown_ == Shown::text;
+  std::string title = title_for(status_, text_shown ? left_out_ : 0);
+  if (title == shown_title_) return;
+  out_ += codes_.title_start + title + codes_.title_end;
+  shown_title_ = std::move(title);
 }
 
 void TerminalHost::paint_text() {
   const TextScreen& text = text_.screen();
   const BlinkPhase phase = text_.phase(now_ms());
   CellGrid grid = text_screen_grid(text, phase);
-  const std::size_t before = out_.size();
-  if (shown_ != Shown::text) {
-    clear_terminal();
-    write_grid_changes(nullptr, grid, 0, 0, colours_, out_);
-    out_ += "\x1b[?25h";
-  } else {
-    write_grid_changes(&shown_grid_, grid, 0, 0, colours_, out_);
+  // A terminal one row short shows the rest.
+  const int left_out = left_out_row(grid);
+  if (left_out != 0) {
+    CellGrid rows(kColumns, kRows - 1);
+    const int from = left_out == 1 ? 1 : 0;
+    std::copy(grid.cells.begin() + from * kColumns,
+              grid.cells.begin() + (from + kRows - 1) * kColumns, rows.cells.begin());
+    grid = std::move(rows);
   }
-  if (out_.size() != before || text.cursor_column != shown_cursor_column_ ||
-      text.cursor_row != shown_cursor_row_) {
-    out_ += cursor_to(text.cursor_column - 1, text.cursor_row - 1);
-  }
+  const bool fresh = shown_ != Shown::text;
+  if (fresh) clear_terminal();
+  write_grid_changes(fresh ? nullptr : &shown_grid_, grid, 0, 0, colours_, codes_, pen_, out_);
+  if (fresh) out_ += codes_.cursor_shown;
+  // The cursor where the program has it (on the row left out: the nearest shown).
+  const int cursor_row = std::clamp(text.cursor_row - (left_out == 1 ? 1 : 0), 1, grid.height);
+  move_cursor(pen_, text.cursor_column - 1, cursor_row - 1, codes_, out_);
+  left_out_ = left_out;
   shown_grid_ = std::move(grid);
-  shown_cursor_column_ = text.cursor_column;
-  shown_cursor_row_ = text.cursor_row;
   shown_ = Shown::text;
   text_.painted(phase);
 }
@@ -285,15 +335,17 @@ void TerminalHost::paint_picture() {
     // Graphics the host cannot show are never opened by the program; show nothing.
   } else if (pixels) {
     if (!fresh && encoder_->protocol() == PixelProtocol::kitty) out_ += "\x1b_Ga=d\x1b\\";
-    out_ += cursor_to(area.left, area.top);
+    move_cursor(pen_, area.left, area.top, codes_, out_);
     out_ += encoder_->image(picture_, palette_, area, cell_width, cell_height);
+    pen_.forget();
   } else {
     CellGrid grid;
     encoder_->symbols(picture_, palette_, area, grid);
-    write_grid_changes(fresh ? nullptr : &shown_grid_, grid, area.left, area.top, colours_, out_);
+    write_grid_changes(fresh ? nullptr : &shown_grid_, grid, area.left, area.top, colours_, codes_,
+                       pen_, out_);
     shown_grid_ = std::move(grid);
   }
-  if (fresh) out_ += "\x1b[?25l";
+  if (fresh) out_ += codes_.cursor_hidden;
   shown_ = kind;
   shown_area_ = area;
   picture_changed_ = false;
@@ -307,9 +359,10 @@ void TerminalHost::paint_notice() {
       std::to_string(size_.columns) + "x" + std::to_string(size_.rows) + ". Please make it larger.";
   const auto lines = wrap(text, std::max(1, size_.columns));
   for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < size_.rows; ++i) {
-    out_ += cursor_to(0, static_cast<int>(i)) + lines[i];
+    out_ += codes_.move(0, static_cast<int>(i)) + lines[i];
   }
-  out_ += "\x1b[?25l";
+  pen_.forget();
+  out_ += codes_.cursor_hidden;
   shown_ = Shown::notice;
 }
 
@@ -327,6 +380,7 @@ void TerminalHost::pump(KeyboardInput& keyboard) {
 
 bool TerminalHost::paint(std::uint64_t) {
   if (needs_repaint()) repaint();
+  paint_title();
   if (!out_.empty()) {
     session_.write(out_);
     out_.clear();

@@ -43,6 +43,10 @@ class TerminalHost : public Host, private WaitAnswers {
   void bell() override;
   void show_status(const Status& status) override { status_ = status; }
 
+  // What the terminal's title says (see `show_status`), for a terminal of `rows` rows
+  // when the text screen leaves `left_out` out (1 or 25; 0: none).
+  static std::string title_for(const Status& status, int left_out);
+
   // Gives the terminal back. When the program ended by itself (not by a signal or a
   // closed terminal) its last text screen is written on the terminal's normal screen,
   // as a PC leaves its screen to the prompt after a program.
@@ -67,7 +71,11 @@ class TerminalHost : public Host, private WaitAnswers {
   void paint_text();
   void paint_picture();
   void paint_notice();
+  // Clears the terminal in black, as a VGA's border is, whatever the terminal's colours.
   void clear_terminal();
+  void paint_title();
+  // The row of the text screen (1 or 25) that a terminal one row short leaves out, or 0.
+  int left_out_row(const CellGrid& grid) const;
   bool needs_repaint() const;
   std::uint64_t clock_ms() const;
   // The terminal's size now; a cell's size in pixels as the terminal told it when the
@@ -79,6 +87,7 @@ class TerminalHost : public Host, private WaitAnswers {
   std::unique_ptr<PictureEncoder> encoder_;
   std::unique_ptr<AlsaSpeaker> speaker_;
   ColourMode colours_ = ColourMode::ansi16;
+  TerminalCodes codes_;
   bool graphics_available_ = true;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
@@ -99,7 +108,9 @@ class TerminalHost : public Host, private WaitAnswers {
   enum class Shown { nothing, text, symbols, image, notice };
   Shown shown_ = Shown::nothing;
   CellGrid shown_grid_;
-  int shown_cursor_column_ = 0, shown_cursor_row_ = 0;
+  TerminalPen pen_;   // the terminal's cursor and colours
+  int left_out_ = 0;  // the row of the text screen not shown (see `left_out_row`)
+  std::optional<std::string> shown_title_;
   Framebuffer shown_picture_;
   Palette shown_palette_{};
   CellArea shown_area_;

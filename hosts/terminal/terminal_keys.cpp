@@ -57,6 +57,9 @@ std::optional<TerminalEvent> event_for(TermKey* keys, const TermKeyKey& key) {
       if (mods.ctrl && (ch == 'c' || ch == 'C')) {
         return TerminalEvent{TerminalEvent::Kind::ctrl_break, {}, {}};
       }
+      if (mods.ctrl && (ch == 's' || ch == 'S')) {
+        return TerminalEvent{TerminalEvent::Kind::pause, {}, {}};
+      }
       if (mods.ctrl && ch < 0x80) {
         const std::string ctrl = ctrl_letter_bytes(static_cast<char>(ch));
         if (!ctrl.empty()) return bytes(ctrl);

@@ -17,6 +17,7 @@ struct TerminalEvent {
   enum class Kind {
     key,                // `bytes`: one key press
     ctrl_break,         // Ctrl-C
+    pause,              // Ctrl-S: the PC's Pause key, which terminals do not send
     device_attributes,  // `numbers`: the answer to "ESC [ c"
     cell_size,          // `numbers`: height and width in pixels of a cell ("ESC [ 16 t")
   };

@@ -16,6 +16,11 @@ std::uint32_t nearest_in(const Palette& palette, std::uint32_t rgb) {
   return packed_rgb(palette[static_cast<std::size_t>(nearest_colour(palette, rgb))]);
 }
 
+// The space and the block elements of the Linux console's font (its 512-glyph fonts
+// have these of the block range, and no others).
+constexpr char32_t kConsoleBlocks[] = {U' ',      U'\u2580', U'\u2584', U'\u2588', U'\u258C',
+                                       U'\u2590', U'\u2591', U'\u2592', U'\u2593'};
+
 }  // namespace
 
 CellArea picture_area(int columns, int rows, int cell_width, int cell_height) {
@@ -39,8 +44,14 @@ CellArea picture_area(int columns, int rows, int cell_width, int cell_height) {
   return area;
 }
 
-PictureEncoder::PictureEncoder(PixelProtocol protocol, bool sextants) : protocol_(protocol) {
+PictureEncoder::PictureEncoder(PixelProtocol protocol, bool sextants, bool console_font)
+    : protocol_(protocol) {
   symbols_ = chafa_symbol_map_new();
+  if (console_font) {
+    for (const char32_t ch : kConsoleBlocks) chafa_symbol_map_add_by_range(symbols_, ch, ch);
+    term_info_ = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+    return;
+  }
   // Blocks for areas and their edges, box-drawing lines for the thin strokes of the
   // fonts that no block can show inside a cell; every terminal font has both.
   int tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_BLOCK |

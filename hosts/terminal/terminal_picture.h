@@ -33,8 +33,10 @@ CellArea picture_area(int columns, int rows, int cell_width, int cell_height);
 
 class PictureEncoder {
  public:
-  // `sextants`: the symbols may include sextants (see `terminal_draws_sextants`).
-  PictureEncoder(PixelProtocol protocol, bool sextants);
+  // `sextants`: the symbols may include sextants (see `terminal_draws_sextants`);
+  // `console_font`: only the blocks the Linux console's font has (see
+  // `terminal_has_console_font`).
+  PictureEncoder(PixelProtocol protocol, bool sextants, bool console_font = false);
   ~PictureEncoder();
   PictureEncoder(const PictureEncoder&) = delete;
   PictureEncoder& operator=(const PictureEncoder&) = delete;

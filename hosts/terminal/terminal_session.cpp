@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -15,14 +16,12 @@
 namespace glk {
 namespace {
 
-// The alternate screen, no line wrap, an underline cursor as on a PC.
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[3 q\x1b[?25h\x1b[0m\x1b[2J";
-// And back: colours reset, line wrap on, the user's own cursor, the normal screen.
-constexpr char kLeave[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
-
 // What the signal handlers share with the host; only what a handler may touch.
 struct SharedState {
   termios saved{};
+  // What puts the screen back (see `start`), written as it is from a signal handler.
+  char leave[512] = {};
+  std::size_t leave_size = 0;
   std::atomic<bool> active{false};
   int pipe_read = -1;
   int pipe_write = -1;
@@ -38,7 +37,7 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // tcsetattr(3), both safe there.
 void restore_now() {
   if (!g_state.active.exchange(false)) return;
-  ssize_t ignored = ::write(STDOUT_FILENO, kLeave, sizeof kLeave - 1);
+  ssize_t ignored = ::write(STDOUT_FILENO, g_state.leave, g_state.leave_size);
   (void)ignored;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_state.saved);
 }
@@ -72,7 +71,7 @@ void on_crash_signal(int sig) {
 
 }  // namespace
 
-bool TerminalSession::start(std::string& error) {
+bool TerminalSession::start(const TerminalCodes& codes, std::string& error) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     error = "standard input and output are not a terminal";
     return false;
@@ -86,6 +85,16 @@ bool TerminalSession::start(std::string& error) {
     error = std::string("cannot make a pipe: ") + std::strerror(errno);
     return false;
   }
+  // The title saved, the alternate screen, no line wrap, an underline cursor as on a PC.
+  enter_ = codes.push_title + codes.enter_screen + codes.wrap_off + codes.cursor_underline +
+           codes.cursor_shown + codes.reset + codes.clear;
+  // And back: colours reset, line wrap on, the user's own cursor, the normal screen (or,
+  // where there is none, a clear one), the user's title.
+  const std::string leave =
+      codes.reset + codes.wrap_on + codes.cursor_default + codes.cursor_shown +
+      (codes.leave_screen.empty() ? codes.clear : codes.leave_screen) + codes.pop_title;
+  g_state.leave_size = std::min(leave.size(), sizeof g_state.leave);
+  std::memcpy(g_state.leave, leave.data(), g_state.leave_size);
   g_state.pipe_read = fds[0];
   g_state.pipe_write = fds[1];
   struct sigaction event {};
@@ -106,16 +115,20 @@ bool TerminalSession::start(std::string& error) {
 
 void TerminalSession::enter_modes() {
   termios raw = g_state.saved;
-  // Every key as it is typed: no echo, no line editing, Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q
-  // as keys, Enter as 13; output as written.
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  // Every key as it is typed: no echo, no line editing, Ctrl-C, Ctrl-\, Ctrl-S and Ctrl-Q
+  // as keys, Enter as 13; output as written. The suspend key (Ctrl-Z) alone still stops
+  // the program, as in every terminal program, and nothing typed is lost by it.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  raw.c_lflag |= ISIG | NOFLSH;
+  raw.c_cc[VINTR] = _POSIX_VDISABLE;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
   g_state.active = true;
-  write(kEnter);
+  write(enter_);
 }
 
 void TerminalSession::finish() {
@@ -154,8 +167,21 @@ TerminalSignals TerminalSession::take_signals() {
 
 void TerminalSession::suspend() {
   restore_now();
-  raise(SIGSTOP);
-  // Running again: SIGCONT has come.
+  // The stop the shell sees is SIGTSTP's own: its default action, unblocked, for once.
+  struct sigaction plain {
+  }, own{};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  sigaction(SIGTSTP, &plain, &own);
+  sigset_t tstp, before;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, &before);
+  raise(SIGTSTP);
+  // Running again: SIGCONT has come, and is answered here, not once more by the host.
+  g_state.continued = 0;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(SIGTSTP, &own, nullptr);
   resume();
 }
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "hosts/terminal/terminal_codes.h"
+
 namespace glk {
 
 struct TerminalSignals {
@@ -19,8 +21,8 @@ struct TerminalSignals {
 class TerminalSession {
  public:
   // Takes over standard input and output, which must be one terminal; false (with
-  // `error`) when they are not.
-  bool start(std::string& error);
+  // `error`) when they are not. `codes` are the terminal's own sequences.
+  bool start(const TerminalCodes& codes, std::string& error);
   // Puts the terminal back as it was; does nothing the second time.
   void finish();
   ~TerminalSession() { finish(); }
@@ -30,7 +32,8 @@ class TerminalSession {
   // The signals that came in since the last call.
   TerminalSignals take_signals();
 
-  // Lets the terminal go for a stop (SIGTSTP) and takes it back afterwards.
+  // Stops the program as the shell's job control expects (Ctrl-Z, SIGTSTP): the terminal
+  // put back, then a stop by SIGTSTP itself; when continued, the terminal taken again.
   void suspend();
   // Sets the terminal's modes again (after SIGCONT).
   void resume();
@@ -48,6 +51,7 @@ class TerminalSession {
 
  private:
   void enter_modes();
+  std::string enter_;  // what takes the terminal's screen
   bool started_ = false;
   bool gone_ = false;
 };

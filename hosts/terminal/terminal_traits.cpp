@@ -76,6 +76,11 @@ bool terminal_draws_sextants(const EnvironmentLookup& env) {
   return !vte.empty() && std::atol(vte.c_str()) >= 6400;
 }
 
+bool terminal_has_console_font(const EnvironmentLookup& env) {
+  const std::string term = env("TERM");
+  return term == "linux" || term.starts_with("linux-") || term == "con80x25";
+}
+
 TerminalAnswers ask_terminal(TerminalSession& session, KeyDecoder& decoder, bool ask_cell_size,
                              int timeout_ms) {
   TerminalAnswers out;

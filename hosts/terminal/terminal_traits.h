@@ -44,6 +44,10 @@ PixelProtocol detect_pixel_protocol(const EnvironmentLookup& env,
 // symbols may use them; other terminals get block symbols only, which every font has.
 bool terminal_draws_sextants(const EnvironmentLookup& env);
 
+// Whether the terminal is the Linux console, whose font has few symbols: of the block
+// elements only ▀ ▄ █ ▌ ▐ ░ ▒ ▓.
+bool terminal_has_console_font(const EnvironmentLookup& env);
+
 // What the terminal answered when asked at the start.
 struct TerminalAnswers {
   std::vector<long> device_attributes;  // the numbers of "ESC [ ? ... c"; empty: no answer

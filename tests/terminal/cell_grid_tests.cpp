@@ -84,12 +84,20 @@ std::u32string play(std::u32string screen, int width, const std::string& out) {
   std::size_t i = 0;
   while (i < out.size()) {
     if (out[i] == '\x1b') {
-      const std::size_t end = out.find_first_of("Hm", i);
+      const std::size_t end = out.find_first_of("HGm", i);
       if (out[end] == 'H' && std::sscanf(out.c_str() + i, "\x1b[%d;%dH", &y, &x) == 2) {
         --x;
         --y;
+      } else if (out[end] == 'G' && std::sscanf(out.c_str() + i, "\x1b[%dG", &x) == 1) {
+        --x;
       }
       i = end + 1;
+      continue;
+    }
+    if (out[i] == '\r' || out[i] == '\n') {
+      if (out[i] == '\r') x = 0;
+      if (out[i] == '\n') ++y;
+      ++i;
       continue;
     }
     const unsigned char c = static_cast<unsigned char>(out[i]);
@@ -139,6 +147,35 @@ TEST(TerminalDiff, EverythingWhenNothingIsKnownAndAtItsPlace) {
   std::string again;
   write_grid_changes(&other, wanted, 5, 7, ColourMode::ansi16, again);
   EXPECT_EQ(again, out);
+}
+
+TEST(TerminalDiff, ScreensInTurnThroughOnePenLeaveEachAsItIs) {
+  // Screens of words at places and in colours that differ, each written as changes from
+  // the one before with what the terminal's cursor and colours are carried over.
+  const TerminalCodes codes = terminal_codes("xterm-256color");
+  CellGrid shown(30, 4);
+  std::u32string terminal = chars(shown);
+  TerminalPen pen;
+  std::string out;
+  write_grid_changes(nullptr, shown, 0, 0, ColourMode::ansi16, codes, pen, out);
+  terminal = play(terminal, 30, out);
+  const std::u32string words[] = {U"Вывод со звуком", U"Введите слово", U"x  y", U"Выход"};
+  for (int turn = 0; turn < 12; ++turn) {
+    CellGrid wanted(30, 4);
+    for (int k = 0; k < 3; ++k) {
+      const std::u32string& word = words[(turn + k) % 4];
+      const int row = (turn + k) % 4, column = (turn * 7 + k * 3) % 12;
+      for (std::size_t i = 0; i < word.size(); ++i) {
+        wanted.at(column + static_cast<int>(i), row) =
+            TermCell{word[i], turn % 3 == k ? 0xFF55FFu : 0xAAAAAAu, 0};
+      }
+    }
+    out.clear();
+    write_grid_changes(&shown, wanted, 0, 0, ColourMode::ansi16, codes, pen, out);
+    terminal = play(terminal, 30, out);
+    ASSERT_EQ(terminal, chars(wanted)) << turn << ": " << out;
+    shown = wanted;
+  }
 }
 
 }  // namespace

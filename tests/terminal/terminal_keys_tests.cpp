@@ -84,6 +84,11 @@ TEST(TerminalKeys, CtrlCIsCtrlBreak) {
   EXPECT_EQ(decode(decoder, "\x03"), (std::vector{TerminalEvent{Kind::ctrl_break, {}, {}}}));
 }
 
+TEST(TerminalKeys, CtrlSIsPauseAndTheKeyAfterItAKey) {
+  KeyDecoder decoder("xterm");
+  EXPECT_EQ(decode(decoder, "\x13q"), (std::vector{TerminalEvent{Kind::pause, {}, {}}, key("q")}));
+}
+
 TEST(TerminalKeys, LoneEscWaitsForTheRestOfASequenceUntilForced) {
   KeyDecoder decoder("xterm");
   EXPECT_EQ(decode(decoder, "\x1b"), std::vector<TerminalEvent>{});

@@ -1,7 +1,10 @@
 // terminal_measure: the terminal host's costs, measured on a pseudo-terminal: CPU and
 // bytes written while the menu waits, and the time from a key to the screen's change.
 //
-//   terminal_measure PROGRAM [SECONDS]    (run from the program's directory)
+//   terminal_measure PROGRAM [SECONDS [TERM]]    (run from the program's directory)
+//
+// TERM is xterm-256color in 24-bit colour unless named: then it is that terminal's
+// colours as its entry says.
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
   options.program = argv[1];
   options.args = {"--terminal"};
   options.env = {"TERM=xterm-256color", "COLORTERM=truecolor"};
+  if (argc > 3) options.env = {std::string("TERM=") + argv[3]};
   glk::testing::PtySession pty(options);
   if (!pty.pump_until("Glimmerletterkite v2001.10", 5000)) {
     std::fprintf(stderr, "the menu did not come\n");
@@ -50,12 +54,14 @@ int main(int argc, char** argv) {
   const double cpu = cpu_seconds(pty.pid()) - cpu_before;
   const std::size_t bytes = pty.output().size() - bytes_before;
   std::printf(
-      "at the menu for %d s: CPU %.2f s (%.3f%% of a core), %zu bytes written (%.1f a second)\n",
-      seconds, cpu, cpu * 100.0 / seconds, bytes, static_cast<double>(bytes) / seconds);
+      "%s at the menu for %d s: CPU %.2f s (%.3f%% of a core), %zu bytes written (%.1f a second)\n",
+      options.env.front().c_str(), seconds, cpu, cpu * 100.0 / seconds, bytes,
+      static_cast<double>(bytes) / seconds);
 
   // The word entry redraws the screen at every key it reads.
   pty.type("1");
-  if (!pty.pump_until("Введите слово", 3000)) {
+  // Only what changed is written: the prompt's end, which no menu cell has.
+  if (!pty.pump_until("для вывода:", 3000)) {
     std::fprintf(stderr, "the word entry did not come\n");
     return 1;
   }

@@ -6,6 +6,11 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+
+extern "C" {  // the header declares no C linkage of its own
+#include <unibilium.h>
+}
 
 #include "hosts/terminal/cell_grid.h"
 #include "tests/support/run_helpers.h"
@@ -133,6 +138,168 @@ TEST(TerminalPty, AtTheMenuOnlyTheClockIsWritten) {
   EXPECT_GE(updates, 2) << later;
   EXPECT_LE(later.size(), 3u * 60u) << later;
   EXPECT_EQ(later.find("\x1b[2J"), std::string::npos);
+  // No more than that: the colour stays set from the first update, and each update is a
+  // move to the digits, the digits and a short move back (a carriage return and a line
+  // feed to the cursor below).
+  EXPECT_EQ(later.find('m'), std::string::npos) << later;
+  EXPECT_EQ(later.find("\x1b]"), std::string::npos) << "the title again: " << later;
+  EXPECT_LE(later.size(), static_cast<std::size_t>(updates) * 15u) << later;
+}
+
+// The escape sequences in `out`, each with its numbers as "#" where it is one that takes
+// numbers (private modes, "ESC [ ? 25 l", keep theirs: they say which mode).
+std::vector<std::string> sequences(const std::string& out) {
+  std::vector<std::string> found;
+  for (std::size_t i = out.find('\x1b'); i != std::string::npos; i = out.find('\x1b', i + 1)) {
+    if (i + 1 >= out.size()) break;
+    if (out[i + 1] != '[') {
+      found.push_back(out.substr(i, 2));
+      continue;
+    }
+    std::size_t end = i + 2;
+    while (end < out.size() && (out[end] < 0x40 || out[end] > 0x7E)) ++end;
+    std::string sequence = out.substr(i, end + 1 - i);
+    if (sequence.size() > 2 && sequence[2] != '?') {
+      std::string numbered;
+      for (char c : sequence) {
+        if (c >= '0' && c <= '9') {
+          if (numbered.back() != '#') numbered += '#';
+        } else {
+          numbered += c;
+        }
+      }
+      sequence = numbered;
+    }
+    found.push_back(sequence);
+    i = end;
+  }
+  return found;
+}
+
+TEST(TerminalPty, LinuxConsoleGetsOnlyItsFontsBlocksAndItsEntrysSequences) {
+  // Every sequence the console's terminfo entry has, with numbers filled in.
+  std::set<std::string> offered;
+  unibi_term* linux_entry = unibi_from_term("linux");
+  ASSERT_NE(linux_entry, nullptr);
+  for (int cap = unibi_string_begin_ + 1; cap < unibi_string_end_; ++cap) {
+    const char* format = unibi_get_str(linux_entry, static_cast<unibi_string>(cap));
+    if (format == nullptr) continue;
+    unibi_var_t params[9] = {};
+    for (int k = 0; k < 9; ++k) params[k] = unibi_var_from_num(k + 1);
+    char buffer[512];
+    const std::size_t n = unibi_run(format, params, buffer, sizeof buffer);
+    for (const std::string& s : sequences(std::string(buffer, std::min(n, sizeof buffer)))) {
+      offered.insert(s);
+    }
+  }
+  unibi_destroy(linux_entry);
+
+  PtyOptions o = options();
+  o.env = {"TERM=linux"};
+  PtySession pty(o);
+  ASSERT_TRUE(pty.pump_until(kTitle, 5000));
+  pty.type("6");  // the word in large letters, in symbols
+  pty.pump(5000);
+  const std::size_t at_picture = pty.output().size();
+  pty.type("x");
+  ASSERT_TRUE(pty.pump_until(kTitle, 5000, at_picture));
+  pty.type("\x03");
+  EXPECT_EQ(pty.wait_exit(5000), 255);
+  const std::string& out = pty.output();
+
+  for (const std::string& s : sequences(out)) {
+    EXPECT_TRUE(offered.contains(s)) << "not in linux's entry: " << ::testing::PrintToString(s);
+  }
+  // The picture in the blocks the console's font has, and nothing else of the block
+  // elements, sextants or the like.
+  const std::u32string allowed = U"▀▄█▌▐░▒▓";
+  int blocks = 0;
+  for (std::size_t i = 0; i < out.size();) {
+    const unsigned char c = static_cast<unsigned char>(out[i]);
+    const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t ch = length == 1 ? c : c & (0x3F >> (length - 1));
+    for (int k = 1; k < length && i + k < out.size(); ++k) ch = (ch << 6) | (out[i + k] & 0x3F);
+    i += static_cast<std::size_t>(length);
+    if (allowed.find(ch) != std::u32string::npos) {
+      ++blocks;
+    } else {
+      EXPECT_FALSE((ch >= 0x2580 && ch <= 0x259F) || (ch >= 0x25A0 && ch <= 0x25FF) ||
+                   ch >= 0x1FB00)
+          << "U+" << std::hex << static_cast<unsigned>(ch);
+    }
+  }
+  EXPECT_GT(blocks, 20) << "the picture was not drawn in blocks";
+}
+
+// The background of each cell of a terminal of `columns` x `rows` after `out`, as a
+// terminal that clears in the colour set shows it: -1 where it is the terminal's own,
+// else 0xRRGGBB (the 16 colours as the VGA's).
+std::vector<long> backgrounds(const std::string& out, int columns, int rows) {
+  std::vector<long> cells(static_cast<std::size_t>(columns) * rows, -1);
+  long bg = -1;
+  int x = 0, y = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const char c = out[i];
+    if (c == '\r') {
+      x = 0;
+    } else if (c == '\n') {
+      y = std::min(y + 1, rows - 1);
+    } else if (c == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < out.size() && (out[end] < 0x40 || out[end] > 0x7E)) ++end;
+      if (end >= out.size()) break;
+      std::vector<long> n;
+      const std::string params = out.substr(i + 2, end - i - 2);
+      for (std::size_t p = 0; p <= params.size();) {
+        const std::size_t semi = std::min(params.find(';', p), params.size());
+        n.push_back(std::atol(params.substr(p, semi - p).c_str()));
+        p = semi + 1;
+      }
+      switch (out[end]) {
+        case 'H':
+          y = std::clamp(static_cast<int>(n[0]) - 1, 0, rows - 1);
+          x = std::clamp(n.size() > 1 ? static_cast<int>(n[1]) - 1 : 0, 0, columns - 1);
+          break;
+        case 'G': x = std::clamp(static_cast<int>(n[0]) - 1, 0, columns - 1); break;
+        case 'J': std::fill(cells.begin(), cells.end(), bg); break;
+        case 'm':
+          for (std::size_t k = 0; k < n.size(); ++k) {
+            if (n[k] == 0) bg = -1;
+            if (n[k] >= 40 && n[k] <= 47) bg = packed_rgb(kVgaPalette[ansi_colour(n[k] - 40)]);
+            if (n[k] == 48 && k + 4 < n.size()) {
+              bg = (n[k + 2] << 16) | (n[k + 3] << 8) | n[k + 4];
+              k += 4;
+            }
+          }
+          break;
+        default: break;
+      }
+      i = end;
+    } else if (static_cast<unsigned char>(c) >= 0x20 &&
+               (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      cells[static_cast<std::size_t>(y) * columns + x] = bg;
+      x = std::min(x + 1, columns - 1);
+    }
+  }
+  return cells;
+}
+
+TEST(TerminalPty, AroundAPictureTheTerminalIsBlackWhateverItsOwnColours) {
+  for (const char* colorterm : {"COLORTERM=truecolor", "COLORTERM="}) {
+    PtyOptions o = options();
+    o.env = {"TERM=xterm-256color", colorterm};
+    o.columns = 100;  // the picture in symbols takes 67 of them
+    PtySession pty(o);
+    ASSERT_TRUE(pty.pump_until(kTitle, 5000)) << colorterm;
+    pty.type("8");
+    pty.pump(1500);
+    const std::vector<long> cells = backgrounds(pty.output(), 100, 25);
+    int own = 0;
+    for (long bg : cells) own += bg != 0;
+    EXPECT_EQ(own, 0) << colorterm << ": cells not black";
+    pty.type("\x03");
+    pty.wait_exit(5000);
+  }
 }
 
 TEST(TerminalPty, TerminalGivenBackOnEveryWayOut) {
