@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "hosts/kit/pc_keys.h"
@@ -43,7 +45,21 @@ std::optional<PcKey> pc_key_for(TermKeySym sym) {
   return std::nullopt;
 }
 
+// The key's type and symbol as libtermkey stored them, read as plain integers: should it
+// ever fill them from outside its tables, what it stored is no value of either enum, and
+// the key is not taken.
+bool well_formed(const TermKeyKey& key) {
+  std::underlying_type_t<TermKeyType> type = 0;
+  std::memcpy(&type, &key.type, sizeof type);
+  if (type < TERMKEY_TYPE_UNKNOWN_CSI || type > TERMKEY_TYPE_OSC) return false;
+  if (type != TERMKEY_TYPE_KEYSYM) return true;
+  std::underlying_type_t<TermKeySym> sym = 0;
+  std::memcpy(&sym, &key.code.sym, sizeof sym);
+  return sym >= TERMKEY_SYM_UNKNOWN && sym < TERMKEY_N_SYMS;
+}
+
 std::optional<TerminalEvent> event_for(TermKey* keys, const TermKeyKey& key) {
+  if (!well_formed(key)) return std::nullopt;
   const KeyModifiers mods{(key.modifiers & TERMKEY_KEYMOD_SHIFT) != 0,
                           (key.modifiers & TERMKEY_KEYMOD_CTRL) != 0,
                           (key.modifiers & TERMKEY_KEYMOD_ALT) != 0};
@@ -148,8 +164,14 @@ void KeyDecoder::filter(unsigned char b) {
       sequence_ += static_cast<char>(b);
       return;
     } else if (b >= 0x40 && b <= 0x7E && !intermediate_) {
-      backlog_ += sequence_;
-      backlog_ += static_cast<char>(b);
+      // libtermkey looks a key's final up in its tables with the private marker
+      // ("ESC [ > A") still in the index, reading far outside them; the only marked
+      // sequence the host asks for is the device-attributes answer ("ESC [ ? ... c").
+      const bool marked = sequence_.size() > 2 && sequence_[2] >= '<' && sequence_[2] <= '?';
+      if (!marked || b == 'c') {
+        backlog_ += sequence_;
+        backlog_ += static_cast<char>(b);
+      }
       sequence_.clear();
       return;
     } else {

@@ -102,6 +102,12 @@ bool PtySession::pump_until(const std::string& text, int ms, std::size_t from) {
   return true;
 }
 
+std::optional<termios> PtySession::settings() const {
+  termios t{};
+  if (master_ < 0 || tcgetattr(master_, &t) != 0) return std::nullopt;
+  return t;
+}
+
 std::optional<int> PtySession::wait_exit(int ms) {
   if (exit_code_) return exit_code_;
   for (int waited = 0; waited <= ms; waited += 10) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstdint>
@@ -42,6 +43,8 @@ class PtySession {
   const std::string& output() const { return output_; }
   // Waits up to `ms` for the program to end; its exit code (128 + n for signal n).
   std::optional<int> wait_exit(int ms);
+  // The terminal's settings as they stand (its line discipline's, whoever set them).
+  std::optional<termios> settings() const;
   // Closes the terminal, as when its window is closed.
   void hang_up();
   // The time the last byte came in.

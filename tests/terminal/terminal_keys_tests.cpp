@@ -132,6 +132,13 @@ TEST(TerminalKeys, WhatNoKeySendsIsDroppedAndTheKeysAfterItCome) {
       {"\x1b\x83[#A", {}},
       {"\xd0\x9b", {key("\x8b")}},  // Л, whose second byte is 0x9B
       {"\x1b[" + std::string(100, '1') + "Aq", {key("q")}},
+      // A private marker before a key's final made libtermkey read outside its tables.
+      {"\x1b[>Aq", {key("q")}},
+      {"\x1b[<Zq", {key("q")}},
+      {"\x1b[=Aq", {key("q")}},
+      {"\x1b[>1;2Hq", {key("q")}},
+      {"\x1b[?5Rq", {key("q")}},
+      {"D\x1b[>A", {key("D")}},
   };
   for (const Case& c : cases) {
     KeyDecoder decoder("xterm-256color");

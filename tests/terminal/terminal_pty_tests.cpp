@@ -136,9 +136,18 @@ TEST(TerminalPty, TerminalGivenBackOnEveryWayOut) {
   for (const Case& c : cases) {
     PtySession pty(options());
     ASSERT_TRUE(pty.pump_until(kTitle, 5000)) << c.sig;
+    ASSERT_EQ(pty.settings()->c_lflag & ICANON, 0u) << "the program's own modes first";
     kill(pty.pid(), c.sig);
     EXPECT_EQ(pty.wait_exit(3000), c.code) << c.sig;
     EXPECT_TRUE(restored(pty.output())) << c.sig;
+    // The settings too, not only the screen: a new terminal's line editing, echo,
+    // signals from keys, Enter as a new line and output processing, as before the start.
+    const auto after = pty.settings();
+    ASSERT_TRUE(after.has_value()) << c.sig;
+    constexpr tcflag_t kLocal = ICANON | ECHO | ISIG | IEXTEN;
+    EXPECT_EQ(after->c_lflag & kLocal, kLocal) << c.sig;
+    EXPECT_EQ(after->c_iflag & (ICRNL | IXON), tcflag_t{ICRNL | IXON}) << c.sig;
+    EXPECT_EQ(after->c_oflag & OPOST, tcflag_t{OPOST}) << c.sig;
   }
 }
 
