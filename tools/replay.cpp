@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "hosts/kit/capture_file.h"
 #include "hosts/kit/data_directory.h"
 #include "hosts/kit/gif_recorder.h"
 #include "hosts/kit/picture_render.h"
@@ -261,6 +262,7 @@ class GifCapture {
 }  // namespace
 
 int main(int argc, char** argv) {
+  glk::remove_unfinished_captures_on_signals();  // Ctrl-C leaves no GIF cut short
   bool graphics = true;
   std::string data_directory = glk::program_data_directory();
   std::optional<glk::TimeOfDay> time;

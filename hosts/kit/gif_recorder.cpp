@@ -91,9 +91,10 @@ ColourTable vga_table() {
 }  // namespace
 
 GifRecorder::GifRecorder(const std::string& path) : path_(path) {
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) {
+  file_ = std::make_unique<CaptureFile>(path);
+  if (file_->stream() == nullptr) {
     fail(std::strerror(errno));
+    file_.reset();
     return;
   }
   int code = 0;
@@ -108,7 +109,8 @@ GifRecorder::~GifRecorder() { close_file(); }
 
 int GifRecorder::write_bytes(GifFileType* gif, const unsigned char* bytes, int length) {
   auto* self = static_cast<GifRecorder*>(gif->UserData);
-  const std::size_t n = std::fwrite(bytes, 1, static_cast<std::size_t>(length), self->file_);
+  const std::size_t n =
+      std::fwrite(bytes, 1, static_cast<std::size_t>(length), self->file_->stream());
   if (n != static_cast<std::size_t>(length) && self->write_errno_ == 0) {
     self->write_errno_ = errno != 0 ? errno : EIO;
   }
@@ -335,9 +337,14 @@ bool GifRecorder::close_file() {
     gif_ = nullptr;
   }
   if (file_ != nullptr) {
-    // Buffered data reaches the file now: a full disk shows here.
-    if (std::fclose(file_) != 0) fail(std::strerror(errno));
-    file_ = nullptr;
+    // Buffered data reaches the disk now: a full one shows here. The file takes its name
+    // only when all of it is there; a failed recording leaves none.
+    if (!ok()) {
+      file_->discard();
+    } else if (!file_->commit()) {
+      fail(std::strerror(errno));
+    }
+    file_.reset();
   }
   return ok();
 }

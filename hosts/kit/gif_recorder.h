@@ -26,9 +26,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "hosts/kit/capture_file.h"
 
 struct GifFileType;
 
@@ -36,10 +39,12 @@ namespace glk {
 
 class GifRecorder {
  public:
-  // Creates (or empties) the file at `path`; `ok` tells whether that worked.
+  // Starts the file for `path` under a temporary name beside it (see capture_file.h), which
+  // becomes `path` once the recording is complete; `ok` tells whether that worked.
   explicit GifRecorder(const std::string& path);
   // Unfinished, the file is closed with the frames written so far: a GIF without the
-  // last picture (the one whose end was not known yet).
+  // last picture (the one whose end was not known yet). A recording that failed leaves
+  // no file.
   ~GifRecorder();
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
@@ -77,7 +82,7 @@ class GifRecorder {
 
   std::string path_;
   std::string error_;
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<CaptureFile> file_;
   GifFileType* gif_ = nullptr;
   int write_errno_ = 0;  // the first failed write's errno
   bool finished_ = false;
