@@ -105,6 +105,41 @@ TEST(TerminalPty, SixelFrameIsThePictureAndCtrlCAtTheMenuEndsWith255) {
   EXPECT_NE(pty.output().find("^C", pty.output().rfind(kLeave)), std::string::npos);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // freed memory is held back in quarantine
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(TerminalPty, MemoryGoesBackAfterAStormOfResizes) {
+  if (kSanitized) GTEST_SKIP() << "the address sanitizer keeps freed memory";
+  // Sixel images at the saucer, through storms of resizes between small and huge
+  // terminals and back to 80x25: what each size took is given back afterwards.
+  PtyOptions o = options();
+  o.columns = 80;
+  o.rows = 30;
+  o.pixel_width = 640;
+  o.pixel_height = 480;
+  o.device_attributes = "\x1b[?62;4;22c";
+  PtySession pty(o);
+  ASSERT_TRUE(pty.pump_until(kTitle, 5000));
+  pty.type("8");
+  pty.pump(2000);
+  const long at_start = pty.resident_kb();
+  ASSERT_GT(at_start, 0);
+  for (int storm = 1; storm <= 2; ++storm) {
+    for (int i = 0; i < 200; ++i) {
+      const int columns = 60 + (i * 37) % 120, rows = 20 + (i * 17) % 50;
+      pty.resize(columns, rows, columns * 8, rows * 16);
+      pty.pump(5);
+    }
+    pty.resize(80, 25, 640, 400);
+    pty.pump(1500);
+    // Before, each storm left 10 to 15 MB behind for good.
+    EXPECT_LT(pty.resident_kb(), at_start + 4096) << "after storm " << storm;
+  }
+}
+
 TEST(TerminalPty, AtTheMenuOnlyTheClockIsWritten) {
   PtySession pty(options());
   ASSERT_TRUE(pty.pump_until(kTitle, 5000));
