@@ -37,6 +37,16 @@ bool restored(const std::string& out) {
          out.rfind("\x1b[?25h") != std::string::npos;
 }
 
+// Whether the terminal's settings were given back too, not only its screen: a new
+// terminal's line editing, echo, signals from keys, Enter as a new line and output
+// processing, as before the program started.
+bool settings_restored(const PtySession& pty) {
+  const auto now = pty.settings();
+  constexpr tcflag_t kLocal = ICANON | ECHO | ISIG | IEXTEN;
+  return now.has_value() && (now->c_lflag & kLocal) == kLocal &&
+         (now->c_iflag & (ICRNL | IXON)) == (ICRNL | IXON) && (now->c_oflag & OPOST) == OPOST;
+}
+
 // The picture the virtual host shows at `at_ms` after the keys `keys` at 0.
 Framebuffer virtual_picture(const std::string& keys, std::uint64_t at_ms) {
   VirtualHost host;
@@ -101,6 +111,7 @@ TEST(TerminalPty, SixelFrameIsThePictureAndCtrlCAtTheMenuEndsWith255) {
   pty.type("\x03");
   EXPECT_EQ(pty.wait_exit(5000), 255);
   EXPECT_TRUE(restored(pty.output()));
+  EXPECT_TRUE(settings_restored(pty));
   // The last screen stays on the normal screen, the break's "^C" under the menu.
   EXPECT_NE(pty.output().find("^C", pty.output().rfind(kLeave)), std::string::npos);
 }
@@ -175,14 +186,7 @@ TEST(TerminalPty, TerminalGivenBackOnEveryWayOut) {
     kill(pty.pid(), c.sig);
     EXPECT_EQ(pty.wait_exit(3000), c.code) << c.sig;
     EXPECT_TRUE(restored(pty.output())) << c.sig;
-    // The settings too, not only the screen: a new terminal's line editing, echo,
-    // signals from keys, Enter as a new line and output processing, as before the start.
-    const auto after = pty.settings();
-    ASSERT_TRUE(after.has_value()) << c.sig;
-    constexpr tcflag_t kLocal = ICANON | ECHO | ISIG | IEXTEN;
-    EXPECT_EQ(after->c_lflag & kLocal, kLocal) << c.sig;
-    EXPECT_EQ(after->c_iflag & (ICRNL | IXON), tcflag_t{ICRNL | IXON}) << c.sig;
-    EXPECT_EQ(after->c_oflag & OPOST, tcflag_t{OPOST}) << c.sig;
+    EXPECT_TRUE(settings_restored(pty)) << c.sig;
   }
 }
 
