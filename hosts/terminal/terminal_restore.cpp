@@ -1,5 +1,7 @@
 #include "hosts/terminal/terminal_restore.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -7,9 +9,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-
-// Present only when the program runs under a sanitizer, which calls it before it exits.
-extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace glk::terminal_restore {
 namespace {
@@ -41,6 +40,25 @@ void on_fatal_signal(int sig) {
 }
 
 void on_sanitizer_death() { restore(false); }
+
+// Tells every sanitizer runtime loaded what to call before it ends the program: GCC's
+// address and undefined-behaviour sanitizers are two libraries, each with its own copy of
+// the call (present only when the program runs under a sanitizer).
+void set_sanitizer_death_callbacks(void (*callback)()) {
+  using SetCallback = void (*)(void (*)());
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        void* object =
+            dlopen(info->dlpi_name[0] != '\0' ? info->dlpi_name : nullptr, RTLD_LAZY | RTLD_NOLOAD);
+        if (object == nullptr) return 0;
+        if (void* set = dlsym(object, "__sanitizer_set_death_callback")) {
+          reinterpret_cast<SetCallback>(set)(reinterpret_cast<void (*)()>(data));
+        }
+        dlclose(object);
+        return 0;
+      },
+      reinterpret_cast<void*>(callback));
+}
 
 }  // namespace
 
@@ -76,9 +94,7 @@ void catch_fatal_signals() {
   sigemptyset(&fatal.sa_mask);
   fatal.sa_flags = SA_ONSTACK;
   for (int sig : kFatalSignals) sigaction(sig, &fatal, nullptr);
-  if (__sanitizer_set_death_callback != nullptr) {
-    __sanitizer_set_death_callback(on_sanitizer_death);
-  }
+  set_sanitizer_death_callbacks(on_sanitizer_death);
 }
 
 void release_fatal_signals() {
@@ -86,7 +102,7 @@ void release_fatal_signals() {
   plain.sa_handler = SIG_DFL;
   sigemptyset(&plain.sa_mask);
   for (int sig : kFatalSignals) sigaction(sig, &plain, nullptr);
-  if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(nullptr);
+  set_sanitizer_death_callbacks(nullptr);
 }
 
 }  // namespace glk::terminal_restore

@@ -190,6 +190,40 @@ TEST(TerminalPty, TerminalGivenBackOnEveryWayOut) {
   }
 }
 
+TEST(TerminalPty, TerminalGivenBackFromARealCrash) {
+  // Faults of the program's own, not signals sent to it: the handler runs on a stack of
+  // its own (so a stack overflow too), and in a sanitizer build the sanitizer's end of the
+  // program (an exit, not a signal) puts the terminal back as well.
+  struct Case {
+    const char* how;
+    int code;  // 0: any but 0 (a sanitizer ends the program with 1 where it sees the fault)
+  };
+  std::vector<Case> cases = {{"segv", kSanitized ? 0 : 128 + SIGSEGV},
+                             {"stack", 128 + SIGSEGV},
+                             {"abort", 128 + SIGABRT},
+                             {"fpe", kSanitized ? 0 : 128 + SIGFPE}};
+  if (kSanitized) cases.push_back({"ub", 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    PtyOptions o = options();
+    o.program = GLK_CRASH_HELPER;
+    o.args = {c.how};
+    PtySession pty(o);
+    ASSERT_TRUE(pty.pump_until("ready", 5000));
+    ASSERT_EQ(pty.settings()->c_lflag & ICANON, 0u);
+    pty.type("k");
+    const auto code = pty.wait_exit(10000);
+    ASSERT_TRUE(code.has_value());
+    if (c.code != 0) {
+      EXPECT_EQ(*code, c.code);
+    } else {
+      EXPECT_NE(*code, 0);
+    }
+    EXPECT_TRUE(restored(pty.output()));
+    EXPECT_TRUE(settings_restored(pty));
+  }
+}
+
 TEST(TerminalPty, ClosedTerminalEndsTheProgram) {
   PtySession pty(options());
   ASSERT_TRUE(pty.pump_until(kTitle, 5000));
