@@ -58,12 +58,11 @@ class KeyDecoder {
   static constexpr std::size_t kMaxSequence = 64;
   static constexpr int kMaxDigits = 9;  // more than any number a terminal sends
   TermKey* keys_;
-  std::string backlog_;    // passed on, but not yet taken by libtermkey's buffer
-  std::string sequence_;   // the start of a control sequence, held
-  bool unusable_ = false;  // `sequence_` holds an intermediate byte or too long a number
-  int digits_ = 0;
-  int raw_left_ = 0;  // bytes of a mouse report still to come, dropped whatever they are // the
-                      // digits of the number `sequence_` ends with
+  std::string backlog_;      // passed on, but not yet taken by libtermkey's buffer
+  std::string sequence_;     // the start of a control sequence, held
+  bool unusable_ = false;    // `sequence_` holds an intermediate byte or too long a number
+  int digits_ = 0;           // the digits of the number `sequence_` ends with
+  int raw_left_ = 0;         // bytes of a mouse report still to come, dropped whatever they are
   int utf8_left_ = 0;        // continuation bytes still to come of a character
   bool skipping_ = false;    // in an overlong sequence, which is dropped whole
   bool after_esc_ = false;   // the last byte passed on was an Esc
