@@ -58,13 +58,14 @@ web_build() {  # the page into build-web/, with the driver and font files of bui
   cmake --build build-wasm -j "$jobs"
 }
 
-# The fuzzers, each for `$1` seconds over all cores (FUZZ_JOBS or GLK_JOBS: fewer), with the
-# inputs kept in tests/fuzz/seeds/ (those that once found a fault among them) as seeds. The fuzzing runs
-# without leak checks, which would re-run inputs, and, for the parsers and the drawing,
-# with the address sanitizer alone, whose checks cost least in the drawing loops; then
-# every input of each corpus runs once more with the address, undefined-behaviour and leak
-# checks together. The terminal decoder is fuzzed with both sanitizers from the start: the
-# faults it has had were undefined behaviour. A fault fails the run after all have run.
+# The fuzzers, each for `$1` seconds over all cores (FUZZ_JOBS or GLK_JOBS: fewer), with
+# the inputs kept in tests/fuzz/seeds/ (those that once found a fault among them) as seeds.
+# The fuzzing runs without leak checks, which would re-run inputs, and, for the parsers and
+# the drawing, with the address sanitizer alone, whose checks cost least in the drawing
+# loops; then every input of each corpus runs once more with the address,
+# undefined-behaviour and leak checks together. The terminal decoder is fuzzed with both
+# sanitizers from the start: the faults it has had were undefined behaviour. A fault fails
+# the run after all targets have run.
 fuzz_all() {
   local seconds=$1 fuzz_jobs=${FUZZ_JOBS:-$jobs} failed=()
   local targets=(fuzz_driver_file fuzz_stroke_font fuzz_draw fuzz_terminal_input)
