@@ -5,7 +5,8 @@
 #   ./build.sh run    build and start the program (in a window)
 #   ./build.sh test   build and run all tests
 #   ./build.sh asan   build and run the tests with address and undefined-behaviour sanitizers
-#   ./build.sh fuzz   build the fuzzers (file parsers, drawing) with clang and run each briefly
+#   ./build.sh fuzz   build the fuzzers (file parsers, drawing, terminal input) with clang and
+#                     run each for FUZZ_SECONDS over all cores
 #   ./build.sh web    build the program for a web browser into build-web/ and serve it on
 #                     http://127.0.0.1:8000/ (loopback only; GLK_WEB_PORT picks another port)
 #   ./build.sh windows  build the program for 64-bit Windows:
@@ -77,6 +78,49 @@ windows_build() {  # the zip into build-windows/, with the driver and font files
   cmake --build build-windows -j "$jobs"
 }
 
+# The fuzzers, each for `$1` seconds over all cores (FUZZ_JOBS or GLK_JOBS: fewer), with
+# the inputs kept in tests/fuzz/seeds/ (those that once found a fault among them) as seeds.
+# The fuzzing runs without leak checks, which would re-run inputs, and, for the parsers and
+# the drawing, with the address sanitizer alone, whose checks cost least in the drawing
+# loops; then every input of each corpus runs once more with the address,
+# undefined-behaviour and leak checks together. The terminal decoder is fuzzed with both
+# sanitizers from the start: the faults it has had were undefined behaviour. A fault fails
+# the run after all targets have run.
+fuzz_all() {
+  local seconds=$1 fuzz_jobs=${FUZZ_JOBS:-$jobs} failed=()
+  local targets=(fuzz_driver_file fuzz_stroke_font fuzz_draw fuzz_terminal_input)
+  # Optimised like the program, so that an input slower than the per-input timeout
+  # (FUZZ_TIMEOUT seconds) is slow in the program too, and fails the run.
+  cmake --preset fuzz >/dev/null
+  cmake --preset fuzz-ub >/dev/null
+  cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}"
+  cmake --build --preset fuzz-ub -j "$jobs" --target "${targets[@]}"
+  for target in "${targets[@]}"; do
+    local corpus=build-fuzz/corpus-$target seeds=(tests/fuzz/seeds/${target#fuzz_}) max_len=70000
+    local build=build-fuzz
+    mkdir -p "$corpus"
+    case "$target" in
+      fuzz_driver_file | fuzz_stroke_font) seeds+=(build-fuzz/run) ;;
+      fuzz_draw) max_len=4096 ;;
+      fuzz_terminal_input) build=build-fuzz-ub ;;
+    esac
+    echo "== $target: $seconds s on $fuzz_jobs cores (log: build-fuzz/$target.log)"
+    "$build/tests/fuzz/$target" -fork="$fuzz_jobs" -detect_leaks=0 -max_total_time="$seconds" \
+      -timeout="${FUZZ_TIMEOUT:-5}" -max_len="$max_len" -artifact_prefix=build-fuzz/ \
+      "$corpus" "${seeds[@]}" >"build-fuzz/$target.log" 2>&1 || failed+=("$target")
+    grep -E '^#[0-9]+: |ERROR|runtime error|SUMMARY' "build-fuzz/$target.log" | tail -n 3 || true
+    echo "== $target: the corpus with address, undefined-behaviour and leak checks"
+    ASAN_OPTIONS=detect_leaks=1 build-fuzz-ub/tests/fuzz/$target -runs=0 \
+      -timeout="${FUZZ_TIMEOUT:-5}" -max_len="$max_len" -artifact_prefix=build-fuzz/ \
+      "$corpus" "${seeds[@]}" >"build-fuzz/$target-corpus.log" 2>&1 || failed+=("$target (corpus)")
+    grep -E 'ERROR|runtime error|SUMMARY|DONE' "build-fuzz/$target-corpus.log" | tail -n 3 || true
+  done
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "Faults found by ${failed[*]} (inputs: build-fuzz/crash-*, leak-*, timeout-*)" >&2
+    return 1
+  fi
+}
+
 case "$what" in
   run)
     cmake --preset run >/dev/null
@@ -92,6 +136,12 @@ case "$what" in
     # Playwright from the lock file; it drives the system's chromium and downloads none.
     (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
     ctest --preset release -j "$jobs"
+    # A short run of each fuzzer where clang and libFuzzer are installed (./build.sh fuzz
+    # installs them): GLK_TEST_FUZZ_SECONDS each, 0 for none.
+    if [ "${GLK_TEST_FUZZ_SECONDS:-5}" -gt 0 ] && command -v clang++-14 >/dev/null &&
+      dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q 'install ok installed'; then
+      fuzz_all "${GLK_TEST_FUZZ_SECONDS:-5}"
+    fi
     ;;
   web)
     cmake --preset run >/dev/null
@@ -112,23 +162,5 @@ case "$what" in
     cmake --build --preset asan -j "$jobs"
     ctest --preset asan -j "$jobs"  # the sanitizers' options are the preset's
     ;;
-  fuzz)
-    # Optimised like the program, so that an input slower than the per-input timeout
-    # (FUZZ_TIMEOUT seconds) is slow in the program too, and fails the run.
-    cmake --preset fuzz >/dev/null
-    targets=(fuzz_driver_file fuzz_stroke_font fuzz_draw fuzz_terminal_input)
-    cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}"
-    for target in "${targets[@]}"; do
-      mkdir -p "build-fuzz/corpus-$target"
-      seeds=(build-fuzz/run)
-      max_len=70000
-      case "$target" in
-        fuzz_stroke_font) seeds+=(tests/fuzz/seeds/stroke_font) ;;
-        fuzz_draw) seeds=() max_len=4096 ;;
-      esac
-      "build-fuzz/tests/fuzz/$target" -max_total_time="${FUZZ_SECONDS:-30}" \
-        -timeout="${FUZZ_TIMEOUT:-5}" -max_len="$max_len" -artifact_prefix=build-fuzz/ \
-        "build-fuzz/corpus-$target" "${seeds[@]}"
-    done
-    ;;
+  fuzz) fuzz_all "${FUZZ_SECONDS:-30}" ;;
 esac

@@ -9,6 +9,7 @@
 #include "hosts/kit/gif_recorder.h"
 #include "hosts/kit/picture_render.h"
 #include "hosts/kit/png_write.h"
+#include "hosts/kit/text_screen_render.h"
 #include "tests/support/gif_decode.h"
 
 namespace glk {
@@ -181,6 +182,38 @@ TEST(GifRecorder, APictureReplacedAtOnceDoesNotSetTheCanvas) {
   EXPECT_EQ(gif.frames[0].delay_cs, 100);
   EXPECT_EQ(gif.frames[0].canvas, solid(colour_of('B'), 8, 6));
   EXPECT_EQ(gif.frames[1].canvas, solid(colour_of('C'), 8, 6));
+}
+
+TEST(GifRecorder, TextAndGraphicsShareOne4To3Canvas) {
+  // A text screen whose every cell has its ninth column in one colour and its eight dots
+  // in another, then the graphics: both come out at 640x480, the text without the ninth
+  // columns, the graphics as they are.
+  std::vector<std::uint32_t> text(static_cast<std::size_t>(kTextPixelWidth) * kTextPixelHeight);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    text[i] = colour_of(i % kTextPixelWidth % 9 == 8 ? 'B' : 'A');
+  }
+  std::vector<std::uint32_t> graphics(640 * 480);
+  for (std::size_t i = 0; i < graphics.size(); ++i) graphics[i] = colour_of('C' + i % 7);
+  for (bool text_first : {true, false}) {
+    SCOPED_TRACE(text_first ? "text first" : "graphics first");
+    TempFile file("four-thirds.gif");
+    {
+      GifRecorder rec(file.path());
+      ASSERT_TRUE(rec.frame(0, text_first ? text : graphics, text_first ? kTextPixelWidth : 640,
+                            text_first ? kTextPixelHeight : 480));
+      ASSERT_TRUE(rec.frame(500, text_first ? graphics : text, text_first ? 640 : kTextPixelWidth,
+                            text_first ? 480 : kTextPixelHeight));
+      ASSERT_TRUE(rec.finish(1000));
+    }
+    const DecodedGif gif = decode_gif(file.path());
+    ASSERT_EQ(gif.error, "");
+    EXPECT_EQ(gif.width, 640);
+    EXPECT_EQ(gif.height, 480);
+    ASSERT_EQ(gif.frames.size(), 2u);
+    const auto& text_frame = gif.frames[text_first ? 0 : 1].canvas;
+    EXPECT_EQ(text_frame, solid(colour_of('A'), 640, 480));
+    EXPECT_TRUE(gif.frames[text_first ? 1 : 0].canvas == graphics) << "graphics rescaled";
+  }
 }
 
 TEST(GifRecorder, MoreThan256ColoursBecomeTheNearest) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "hosts/kit/pictures_folder.h"
@@ -26,13 +27,37 @@ TEST(PicturesFolder, FromTheDesktopsUserDirsElseHomePictures) {
   for (const Case& c : cases) {
     std::filesystem::remove(home + "/.config/user-dirs.dirs");
     if (c.user_dirs != nullptr) dir.write(".config/user-dirs.dirs", c.user_dirs);
-    EXPECT_EQ(pictures_folder(home.c_str(), nullptr), c.folder)
+    EXPECT_EQ(pictures_folder(home.c_str(), nullptr, nullptr), c.folder)
         << (c.user_dirs ? c.user_dirs : "none");
   }
+  // XDG_PICTURES_DIR in the environment, where user-dirs.dirs names no folder.
+  struct EnvCase {
+    const char* user_dirs;  // nullptr: no file
+    const char* environment;
+    std::string folder;
+  };
+  const EnvCase env_cases[] = {
+      {nullptr, "/srv/shots", "/srv/shots"},
+      {nullptr, "$HOME/Shots", home + "/Shots"},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", "/srv/shots", "/srv/shots"},
+      {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/srv/shots", home + "/Bilder"},
+      {nullptr, "", home + "/Pictures"},
+      {nullptr, "relative", home + "/Pictures"},
+  };
+  for (const EnvCase& c : env_cases) {
+    std::filesystem::remove(home + "/.config/user-dirs.dirs");
+    if (c.user_dirs != nullptr) dir.write(".config/user-dirs.dirs", c.user_dirs);
+    EXPECT_EQ(pictures_folder(home.c_str(), nullptr, c.environment), c.folder)
+        << (c.user_dirs ? c.user_dirs : "none") << " / " << c.environment;
+  }
+  std::filesystem::remove(home + "/.config/user-dirs.dirs");
+  ::setenv("XDG_PICTURES_DIR", "/srv/from-environment", 1);
+  EXPECT_EQ(pictures_folder(home.c_str(), nullptr), "/srv/from-environment");
+  ::unsetenv("XDG_PICTURES_DIR");
   // XDG_CONFIG_HOME names where user-dirs.dirs is; without a home there is no folder.
   std::filesystem::create_directories(home + "/elsewhere");
   dir.write("elsewhere/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n");
-  EXPECT_EQ(pictures_folder(home.c_str(), (home + "/elsewhere").c_str()), home + "/Fotos");
+  EXPECT_EQ(pictures_folder(home.c_str(), (home + "/elsewhere").c_str(), nullptr), home + "/Fotos");
   EXPECT_EQ(pictures_folder(nullptr, nullptr), "");
   EXPECT_EQ(pictures_folder("relative", nullptr), "");
 }

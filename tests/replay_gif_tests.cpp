@@ -36,9 +36,19 @@ std::vector<std::uint32_t> shown_on_canvas(const VirtualHost& host, int width, i
   if (host.showing_graphics()) {
     render_picture(host.picture(), host.palette(), pixels);
   } else {
-    render_text_screen(host.text(), blink_phase(host.clock_ms()), pixels);
-    w = kTextPixelWidth;
-    h = kTextPixelHeight;
+    // The text screen at 640x480, 4:3: the 9-dot cells without their ninth column, the
+    // rows of each 16 stretched to 19.2.
+    std::vector<std::uint32_t> text;
+    render_text_screen(host.text(), blink_phase(host.clock_ms()), text);
+    pixels.resize(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const int sx = x / 8 * 9 + x % 8;
+        const int sy = (2 * y + 1) * kTextPixelHeight / (2 * h);
+        pixels[static_cast<std::size_t>(y) * w + x] =
+            text[static_cast<std::size_t>(sy) * kTextPixelWidth + sx];
+      }
+    }
   }
   if (w == width && h == height) return pixels;
   // Nearest neighbour: the source pixel under each canvas pixel's centre.
@@ -67,9 +77,9 @@ TEST(ReplayGif, EveryFrameIsWhatTheScreenShowedForAsLongAsItShowedIt) {
       {"hidden zoom demo", {{500, "h"}, {1500, " "}}, 2000, 30000, 640, 480, {450, 450, 450}},
       // The error screen's message blinks at the VGA's rate, 16 of its 70.086 Hz frames on
       // and 16 off, and the cursor twice as fast: a change every 114.1 ms.
-      {"blinking error screen", {{500, "x"}}, 2000, 4000, 720, 400, {11, 11, 12, 11, 12}},
-      // From the menu into the word animation: the graphics scaled to the text's canvas.
-      {"menu, then graphics", {{1500, "6"}}, 0, 6000, 720, 400, {350, 50}},
+      {"blinking error screen", {{500, "x"}}, 2000, 4000, 640, 480, {11, 11, 12, 11, 12}},
+      // From the menu into the word animation: one 4:3 canvas for text and graphics alike.
+      {"menu, then graphics", {{1500, "6"}}, 0, 6000, 640, 480, {350, 50}},
   };
   const std::string replay = testing::run_directory() + "/glimmerletterkite-replay";
   for (const GifCase& c : cases) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/kit/capture_file.h"
 #include "hosts/kit/data_directory.h"
 #include "tools/replay_plan.h"
 #include "tools/replay_run.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stderr), _O_BINARY);
   SetConsoleOutputCP(CP_UTF8);
 #endif
+  glk::remove_unfinished_captures_on_signals();  // Ctrl-C leaves no GIF cut short
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const glk::ReplayCommand command = glk::parse_replay_command(args, glk::program_data_directory());
   switch (command.action) {

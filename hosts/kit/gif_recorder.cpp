@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "hosts/kit/picture_render.h"
+#include "hosts/kit/text_screen_render.h"
 #include "platform/screen.h"
 
 namespace glk {
@@ -91,9 +92,10 @@ ColourTable vga_table() {
 }  // namespace
 
 GifRecorder::GifRecorder(const std::string& path) : path_(path) {
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) {
+  file_ = std::make_unique<CaptureFile>(path);
+  if (file_->stream() == nullptr) {
     fail(std::strerror(errno));
+    file_.reset();
     return;
   }
   int code = 0;
@@ -108,7 +110,8 @@ GifRecorder::~GifRecorder() { close_file(); }
 
 int GifRecorder::write_bytes(GifFileType* gif, const unsigned char* bytes, int length) {
   auto* self = static_cast<GifRecorder*>(gif->UserData);
-  const std::size_t n = std::fwrite(bytes, 1, static_cast<std::size_t>(length), self->file_);
+  const std::size_t n =
+      std::fwrite(bytes, 1, static_cast<std::size_t>(length), self->file_->stream());
   if (n != static_cast<std::size_t>(length) && self->write_errno_ == 0) {
     self->write_errno_ = errno != 0 ? errno : EIO;
   }
@@ -155,6 +158,20 @@ void GifRecorder::scale_in(std::span<const std::uint32_t> pixels, int width, int
   }
 }
 
+void GifRecorder::text_at_four_thirds(std::span<const std::uint32_t> pixels) {
+  constexpr int kWidth = Framebuffer::width, kHeight = Framebuffer::height;
+  constexpr int kDots = kCellPixelWidth - 1;  // the dots of a cell that are kept
+  static_assert(kTextPixelWidth / kCellPixelWidth * kDots == kWidth);
+  text_.resize(static_cast<std::size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    const std::uint32_t* src =
+        pixels.data() +
+        static_cast<std::size_t>((2 * y + 1) * kTextPixelHeight / (2 * kHeight)) * kTextPixelWidth;
+    std::uint32_t* dst = text_.data() + static_cast<std::size_t>(y) * kWidth;
+    for (int x = 0; x < kWidth; ++x) dst[x] = src[x / kDots * kCellPixelWidth + x % kDots];
+  }
+}
+
 bool GifRecorder::write_header() {
   EGifSetGifVersion(gif_, true);
   std::vector<GifColorType> entries;
@@ -186,6 +203,12 @@ bool GifRecorder::frame(std::uint64_t at_ms, std::span<const std::uint32_t> pixe
     fail("not a picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels");
     close_file();
     return false;
+  }
+  if (width == kTextPixelWidth && height == kTextPixelHeight) {
+    text_at_four_thirds(pixels);
+    pixels = text_;
+    width = Framebuffer::width;
+    height = Framebuffer::height;
   }
   if (!has_pending_ && images_ == 0) start_ms_ = last_ms_ = at_ms;
   at_ms = std::max(at_ms, last_ms_);
@@ -335,9 +358,14 @@ bool GifRecorder::close_file() {
     gif_ = nullptr;
   }
   if (file_ != nullptr) {
-    // Buffered data reaches the file now: a full disk shows here.
-    if (std::fclose(file_) != 0) fail(std::strerror(errno));
-    file_ = nullptr;
+    // Buffered data reaches the disk now: a full one shows here. The file takes its name
+    // only when all of it is there; a failed recording leaves none.
+    if (!ok()) {
+      file_->discard();
+    } else if (!file_->commit()) {
+      fail(std::strerror(errno));
+    }
+    file_.reset();
   }
   return ok();
 }

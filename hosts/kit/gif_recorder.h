@@ -15,10 +15,14 @@
 // short GIF delays as a tenth of a second, which would put the animation out of step. (The
 // last picture is kept however short, so the delays still add up.)
 //
+// The text screen's 720x400 dots come in at 640x480, 4:3 as a monitor shows them and the
+// size of the graphics: each cell's ninth column, which repeats the eighth or is blank,
+// is left out, and rows are repeated by nearest neighbour. So a recording is 640x480
+// whether it starts at the text screen or in graphics.
+//
 // The canvas is the size of the first picture kept (one that is replaced at once, being
 // too short to show, does not count); a frame of another size is scaled to it by
-// nearest neighbour (text and graphics both fill a 4:3 screen, so the aspect stays as it
-// was shown). The pictures are meant to hold the 16 colours of a VGA: those go to the
+// nearest neighbour. The pictures are meant to hold the 16 colours of a VGA: those go to the
 // file's colour table, a frame with other colours brings a table of its own (at most 256
 // colours; further ones become the nearest of those). Each frame stores only the
 // rectangle that changed. The animation loops.
@@ -26,9 +30,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "hosts/kit/capture_file.h"
 
 struct GifFileType;
 
@@ -36,10 +43,12 @@ namespace glk {
 
 class GifRecorder {
  public:
-  // Creates (or empties) the file at `path`; `ok` tells whether that worked.
+  // Starts the file for `path` under a temporary name beside it (see capture_file.h), which
+  // becomes `path` once the recording is complete; `ok` tells whether that worked.
   explicit GifRecorder(const std::string& path);
   // Unfinished, the file is closed with the frames written so far: a GIF without the
-  // last picture (the one whose end was not known yet).
+  // last picture (the one whose end was not known yet). A recording that failed leaves
+  // no file.
   ~GifRecorder();
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
@@ -70,6 +79,7 @@ class GifRecorder {
   void fail_gif(int code);
   std::uint64_t centiseconds(std::uint64_t ms) const;
   void scale_in(std::span<const std::uint32_t> pixels, int width, int height);
+  void text_at_four_thirds(std::span<const std::uint32_t> pixels);
   bool write_header();
   bool write_picture(const std::vector<std::uint32_t>& picture, std::uint64_t delay_cs);
   bool write_image(const std::vector<std::uint32_t>& picture, int delay_cs);
@@ -77,7 +87,7 @@ class GifRecorder {
 
   std::string path_;
   std::string error_;
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<CaptureFile> file_;
   GifFileType* gif_ = nullptr;
   int write_errno_ = 0;  // the first failed write's errno
   bool finished_ = false;
@@ -91,6 +101,7 @@ class GifRecorder {
   bool has_pending_ = false;
   int images_ = 0;                       // images written
   std::vector<std::uint32_t> incoming_;  // a new frame, scaled to the canvas
+  std::vector<std::uint32_t> text_;      // a text screen's frame at 640x480
   std::vector<unsigned char> line_;      // one row of colour indices
 };
 

@@ -16,26 +16,47 @@
 
 namespace glk {
 
-std::string pictures_folder(const char* home, const char* config_home) {
+namespace {
+
+// A folder as user-dirs.dirs or the environment names it: absolute, or starting with
+// $HOME; anything else (empty, relative, quotes or escapes left in it) names none.
+std::string folder_named(std::string path, const std::string& home_dir) {
+  if (path.rfind("$HOME", 0) == 0) path = home_dir + path.substr(5);
+  if (path.empty() || path[0] != '/' || path.find('"') != std::string::npos ||
+      path.find('\\') != std::string::npos) {
+    return {};
+  }
+  return path;
+}
+
+}  // namespace
+
+std::string pictures_folder(const char* home, const char* config_home, const char* pictures_dir) {
   if (home == nullptr || *home != '/') return {};
   const std::string home_dir = home;
   const std::string config =
       config_home != nullptr && *config_home == '/' ? config_home : home_dir + "/.config";
-  // Lines such as XDG_PICTURES_DIR="$HOME/Bilder": a path in quotes, absolute or
-  // starting with $HOME.
+  // xdg-user-dir reads user-dirs.dirs into the environment it has: a folder named there
+  // wins over the environment's. Lines such as XDG_PICTURES_DIR="$HOME/Bilder": a path in
+  // quotes, absolute or starting with $HOME.
   std::ifstream dirs(config + "/user-dirs.dirs");
   std::string line;
   while (std::getline(dirs, line)) {
     const std::string key = "XDG_PICTURES_DIR=\"";
     if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
-    std::string path = line.substr(key.size(), line.size() - key.size() - 1);
-    if (path.rfind("$HOME", 0) == 0) path = home_dir + path.substr(5);
-    if (!path.empty() && path[0] == '/' && path.find('"') == std::string::npos &&
-        path.find('\\') == std::string::npos) {
-      return path;
-    }
+    std::string path =
+        folder_named(line.substr(key.size(), line.size() - key.size() - 1), home_dir);
+    if (!path.empty()) return path;
+  }
+  if (pictures_dir != nullptr) {
+    std::string path = folder_named(pictures_dir, home_dir);
+    if (!path.empty()) return path;
   }
   return home_dir + "/Pictures";
+}
+
+std::string pictures_folder(const char* home, const char* config_home) {
+  return pictures_folder(home, config_home, std::getenv("XDG_PICTURES_DIR"));
 }
 
 #ifdef _WIN32

@@ -1,7 +1,7 @@
 // Where screenshots and recordings go: the user's pictures folder, as the desktop names it
-// (on Linux XDG_PICTURES_DIR in user-dirs.dirs, read as xdg-user-dir reads it, else
-// ~/Pictures; on Windows the known folder "Pictures"), with a folder "Glimmerletterkite"
-// beneath it.
+// (on Linux XDG_PICTURES_DIR in user-dirs.dirs or the environment, as xdg-user-dir reads
+// it, else ~/Pictures; on Windows the known folder "Pictures"), with a folder
+// "Glimmerletterkite" beneath it.
 #pragma once
 
 #include <ctime>
@@ -9,8 +9,12 @@
 
 namespace glk {
 
-// The user's pictures folder, from the environment given (HOME, XDG_CONFIG_HOME); empty
-// when there is no home to put it in.
+// The user's pictures folder, from the environment given (HOME, XDG_CONFIG_HOME,
+// XDG_PICTURES_DIR), as xdg-user-dir finds it: user-dirs.dirs where it names the folder,
+// else XDG_PICTURES_DIR from the environment, else ~/Pictures. Empty when there is no
+// home to put it in.
+std::string pictures_folder(const char* home, const char* config_home, const char* pictures_dir);
+// The same with XDG_PICTURES_DIR taken from this process's environment.
 std::string pictures_folder(const char* home, const char* config_home);
 
 // This user's pictures folder: on Linux pictures_folder() of HOME and XDG_CONFIG_HOME, on

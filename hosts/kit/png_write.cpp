@@ -5,6 +5,8 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include "hosts/kit/capture_file.h"
+
 namespace glk {
 namespace {
 
@@ -61,13 +63,15 @@ bool write_png(const std::string& path, int width, int height,
   if (writer.png == nullptr) return false;
   writer.info = png_create_info_struct(writer.png);
   if (writer.info == nullptr) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool encoded =
-      encode(writer.png, writer.info, file, width, height, pixels.data(), row.data());
-  // The data may sit in the stream's buffer until now: a full disk shows at the close.
-  const bool closed = std::fclose(file) == 0;
-  return encoded && closed;
+  // Written under a temporary name, which goes again unless the whole picture is in it.
+  CaptureFile file(path);
+  if (file.stream() == nullptr) return false;
+  if (!encode(writer.png, writer.info, file.stream(), width, height, pixels.data(), row.data())) {
+    file.discard();
+    return false;
+  }
+  // The data may sit in the stream's buffer until now: a full disk shows at the commit.
+  return file.commit();
 }
 
 }  // namespace glk

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "hosts/kit/pc_keys.h"
@@ -43,7 +45,21 @@ std::optional<PcKey> pc_key_for(TermKeySym sym) {
   return std::nullopt;
 }
 
+// The key's type and symbol as libtermkey stored them, read as plain integers: should it
+// ever fill them from outside its tables, what it stored is no value of either enum, and
+// the key is not taken.
+bool well_formed(const TermKeyKey& key) {
+  std::underlying_type_t<TermKeyType> type = 0;
+  std::memcpy(&type, &key.type, sizeof type);
+  if (type < TERMKEY_TYPE_UNKNOWN_CSI || type > TERMKEY_TYPE_OSC) return false;
+  if (type != TERMKEY_TYPE_KEYSYM) return true;
+  std::underlying_type_t<TermKeySym> sym = 0;
+  std::memcpy(&sym, &key.code.sym, sizeof sym);
+  return sym >= TERMKEY_SYM_UNKNOWN && sym < TERMKEY_N_SYMS;
+}
+
 std::optional<TerminalEvent> event_for(TermKey* keys, const TermKeyKey& key) {
+  if (!well_formed(key)) return std::nullopt;
   const KeyModifiers mods{(key.modifiers & TERMKEY_KEYMOD_SHIFT) != 0,
                           (key.modifiers & TERMKEY_KEYMOD_CTRL) != 0,
                           (key.modifiers & TERMKEY_KEYMOD_ALT) != 0};
@@ -128,6 +144,10 @@ void KeyDecoder::push(std::string_view bytes) {
 }
 
 void KeyDecoder::filter(unsigned char b) {
+  if (raw_left_ > 0) {
+    --raw_left_;
+    return;
+  }
   if (skipping_) {
     // The rest of an overlong sequence, up to and with its final byte.
     if (b >= 0x20 && b <= 0x7E) {
@@ -144,24 +164,42 @@ void KeyDecoder::filter(unsigned char b) {
       }
       // A byte dropped between Esc and '[' must not make a control sequence of them.
       if (b >= 0x80 && (b < 0xC2 || b > 0xF4)) return;
-      backlog_ += '\x1b';  // not a control sequence: the Esc goes on as it came
+      pass("\x1b");  // not a control sequence: the Esc goes on as it came
       sequence_.clear();
     } else if (b >= 0x20 && b <= 0x3F && sequence_.size() < kMaxSequence) {
-      if (b <= 0x2F) intermediate_ = true;
+      if (b <= 0x2F) unusable_ = true;
+      // libtermkey adds the digits up in a long that overflows, and takes a negative
+      // number for a character to look up.
+      digits_ = b >= '0' && b <= '9' ? digits_ + 1 : 0;
+      if (digits_ > kMaxDigits) unusable_ = true;
       sequence_ += static_cast<char>(b);
       return;
-    } else if (b >= 0x40 && b <= 0x7E && !intermediate_) {
-      backlog_ += sequence_;
-      backlog_ += static_cast<char>(b);
+    } else if (b >= 0x40 && b <= 0x7E && !unusable_) {
+      // libtermkey looks a key's final up in its tables with the private marker
+      // ("ESC [ > A") still in the index, reading far outside them; the only marked
+      // sequence the host asks for is the device-attributes answer ("ESC [ ? ... c").
+      const bool marked = sequence_.size() > 2 && sequence_[2] >= '<' && sequence_[2] <= '?';
+      // A mouse report (not asked for) is dropped here: in its old form ("ESC [ M" and
+      // three bytes, which libtermkey takes raw, whatever they are) the three bytes with
+      // it, so that nothing they begin reaches libtermkey unchecked.
+      const bool mouse = b == 'M';
+      if (mouse && std::count(sequence_.begin(), sequence_.end(), ';') < 2) raw_left_ = 3;
+      if ((!marked || b == 'c') && !mouse) {
+        sequence_ += static_cast<char>(b);
+        pass_sequence();
+      }
       sequence_.clear();
+      esc_passed_ = false;
       return;
     } else {
       // A sequence with intermediate bytes (which libtermkey misreads, reading outside
-      // its tables), an overlong one, or one cut short: nothing a key sends; dropped.
+      // its tables) or a number longer than any terminal sends, an overlong one, or one
+      // cut short: nothing a key sends; dropped.
       const bool final = b >= 0x40 && b <= 0x7E;
       const bool overlong = b >= 0x20 && b <= 0x3F;
       sequence_.clear();
-      intermediate_ = false;
+      esc_passed_ = false;
+      unusable_ = false;
       skipping_ = overlong;
       if (final || overlong) return;
     }
@@ -169,28 +207,44 @@ void KeyDecoder::filter(unsigned char b) {
   if (utf8_left_ > 0) {
     if (b >= 0x80 && b <= 0xBF) {
       --utf8_left_;
-      backlog_ += static_cast<char>(b);
+      pass(std::string(1, static_cast<char>(b)));
       return;
     }
     utf8_left_ = 0;  // a broken character: what came of it is libtermkey's to reject
   }
+  digits_ = 0;
   if (b == 0x1B) {
     sequence_.assign(1, '\x1b');
+  } else if (b == '[' && after_esc_) {
+    // An Esc already passed on (the first of "Esc Esc", or one whose sequence was
+    // dropped) would make a control sequence of this with libtermkey: it is held and
+    // checked as one.
+    sequence_ = "\x1b[";
+    esc_passed_ = true;
   } else if (b < 0x80) {
-    backlog_ += static_cast<char>(b);
+    pass(std::string(1, static_cast<char>(b)));
   } else if (b >= 0xC2 && b <= 0xF4) {
     utf8_left_ = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-    backlog_ += static_cast<char>(b);
+    pass(std::string(1, static_cast<char>(b)));
   }
   // Other bytes cannot start a UTF-8 character: among them the 8-bit controls such as
   // 0x9B (CSI), which no UTF-8 terminal sends. Dropped.
 }
 
+void KeyDecoder::pass(std::string_view bytes) {
+  if (bytes.empty()) return;
+  backlog_ += bytes;
+  after_esc_ = bytes.back() == '\x1b';
+}
+
+void KeyDecoder::pass_sequence() { pass(std::string_view(sequence_).substr(esc_passed_ ? 1 : 0)); }
+
 void KeyDecoder::flush_sequence() {
-  // What is held is given on as it stands, unless it holds intermediate bytes.
-  if (!intermediate_) backlog_ += sequence_;
+  // What is held is given on as it stands, unless it is unusable.
+  if (!unusable_) pass_sequence();
   sequence_.clear();
-  intermediate_ = false;
+  esc_passed_ = false;
+  unusable_ = false;
   skipping_ = false;
   // libtermkey takes a character cut short as it stands when forced: what comes next
   // starts anew (a late continuation byte alone would read as the 8-bit CSI 0x9B).

@@ -47,18 +47,27 @@ class KeyDecoder {
 
  private:
   // Passes byte `b` on to `backlog_` unless it is part of what no terminal's keys send
-  // (bytes that are not UTF-8, control sequences with intermediate bytes), which is
-  // dropped; a control sequence is held in `sequence_` until it is complete.
+  // (bytes that are not UTF-8, control sequences with intermediate bytes or overlong numbers),
+  // which is dropped; a control sequence is held in `sequence_` until it is complete.
   void filter(unsigned char b);
+  // Gives `bytes` on to libtermkey.
+  void pass(std::string_view bytes);
+  // Gives the held sequence on (without its Esc when that went on before).
+  void pass_sequence();
   void flush_sequence();
   void feed();
   static constexpr std::size_t kMaxSequence = 64;
+  static constexpr int kMaxDigits = 9;  // more than any number a terminal sends
   TermKey* keys_;
-  std::string backlog_;        // passed on, but not yet taken by libtermkey's buffer
-  std::string sequence_;       // the start of a control sequence, held
-  bool intermediate_ = false;  // whether `sequence_` holds an intermediate byte
-  int utf8_left_ = 0;          // continuation bytes still to come of a character
-  bool skipping_ = false;      // in an overlong sequence, which is dropped whole
+  std::string backlog_;      // passed on, but not yet taken by libtermkey's buffer
+  std::string sequence_;     // the start of a control sequence, held
+  bool unusable_ = false;    // `sequence_` holds an intermediate byte or too long a number
+  int digits_ = 0;           // the digits of the number `sequence_` ends with
+  int raw_left_ = 0;         // bytes of a mouse report still to come, dropped whatever they are
+  int utf8_left_ = 0;        // continuation bytes still to come of a character
+  bool skipping_ = false;    // in an overlong sequence, which is dropped whole
+  bool after_esc_ = false;   // the last byte passed on was an Esc
+  bool esc_passed_ = false;  // the Esc of `sequence_` was passed on before it
 };
 
 }  // namespace glk

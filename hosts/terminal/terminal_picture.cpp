@@ -1,6 +1,7 @@
 #include "hosts/terminal/terminal_picture.h"
 
 #include <chafa.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -74,6 +75,7 @@ ChafaCanvas* PictureEncoder::canvas_for(const CellArea& area, int cell_width, in
     return canvas_;
   }
   if (canvas_ != nullptr) chafa_canvas_unref(canvas_);
+  resized_ = true;
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, area.columns, area.rows);
   // Sixel images take chafa's fixed 256 colours, each within a few steps of the VGA's:
@@ -113,7 +115,11 @@ void PictureEncoder::load(const Framebuffer& picture, const Palette& palette, in
   // another.
   rgba_width_ = width;
   rgba_height_ = height;
-  rgba_.resize(static_cast<std::size_t>(width) * height * 4);
+  const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+  // The image takes the room of the size shown now, not of the largest ever shown: after a
+  // storm of resizes through a huge terminal the memory goes back.
+  if (bytes < rgba_.capacity() / 2) std::vector<unsigned char>().swap(rgba_);
+  rgba_.resize(bytes);
   for (int ty = 0; ty < height; ++ty) {
     const int y0 = ty * Framebuffer::height / height;
     const int y1 = std::max(y0 + 1, (ty + 1) * Framebuffer::height / height);
@@ -168,6 +174,7 @@ void PictureEncoder::symbols(const Framebuffer& picture, const Palette& palette,
       }
     }
   }
+  give_memory_back();
 }
 
 std::optional<std::uint32_t> PictureEncoder::other_colour(int column, int row,
@@ -194,6 +201,15 @@ std::optional<std::uint32_t> PictureEncoder::other_colour(int column, int row,
   return colours[static_cast<std::size_t>(best)];
 }
 
+void PictureEncoder::give_memory_back() {
+  if (!resized_) return;
+  resized_ = false;
+  // A canvas of another size was made: the old one's memory and the work buffers of
+  // chafa's threads, each thread with a malloc arena of its own, are free now but would
+  // stay with the process; they go back to the system.
+  malloc_trim(0);
+}
+
 std::string PictureEncoder::image(const Framebuffer& picture, const Palette& palette,
                                   const CellArea& area, int cell_width, int cell_height) {
   ChafaCanvas* canvas = canvas_for(area, cell_width, cell_height);
@@ -207,6 +223,7 @@ std::string PictureEncoder::image(const Framebuffer& picture, const Palette& pal
   GString* printed = chafa_canvas_print(canvas, term_info_);
   std::string out(printed->str, printed->len);
   g_string_free(printed, TRUE);
+  give_memory_back();
   return out;
 }
 

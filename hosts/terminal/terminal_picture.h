@@ -57,6 +57,8 @@ class PictureEncoder {
   std::optional<std::uint32_t> other_colour(int column, int row, std::uint32_t bg) const;
   // The picture as an RGBA image of `width` x `height` in `rgba_`.
   void load(const Framebuffer& picture, const Palette& palette, int width, int height);
+  // Returns the memory freed since the canvas changed size to the system.
+  void give_memory_back();
 
   PixelProtocol protocol_;
   ChafaSymbolMap* symbols_ = nullptr;
@@ -64,6 +66,7 @@ class PictureEncoder {
   ChafaCanvas* canvas_ = nullptr;
   CellArea canvas_area_;
   int canvas_cell_width_ = 0, canvas_cell_height_ = 0;
+  bool resized_ = false;  // a canvas of another size was made since memory was given back
   std::vector<unsigned char> rgba_;  // the picture at the size shown, 4 bytes a pixel
   int rgba_width_ = 0, rgba_height_ = 0;
 };

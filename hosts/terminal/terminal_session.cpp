@@ -13,16 +13,14 @@
 #include <csignal>
 #include <cstring>
 
+#include "hosts/terminal/terminal_restore.h"
+
 namespace glk {
 namespace {
 
 // What the signal handlers share with the host; only what a handler may touch.
 struct SharedState {
   termios saved{};
-  // What puts the screen back (see `start`), written as it is from a signal handler.
-  char leave[512] = {};
-  std::size_t leave_size = 0;
-  std::atomic<bool> active{false};
   int pipe_read = -1;
   int pipe_write = -1;
   // Lock-free atomics: safe to touch from a signal handler.
@@ -31,16 +29,9 @@ struct SharedState {
 SharedState g_state;
 
 constexpr int kEventSignals[] = {SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCONT, SIGTSTP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-// Puts the terminal back from anywhere, a signal handler included: only write(2) and
-// tcsetattr(3), both safe there.
-void restore_now() {
-  if (!g_state.active.exchange(false)) return;
-  ssize_t ignored = ::write(STDOUT_FILENO, g_state.leave, g_state.leave_size);
-  (void)ignored;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_state.saved);
-}
+// Puts the terminal back from anywhere, a signal handler included.
+void restore_now() { terminal_restore::restore(true); }
 
 void on_event_signal(int sig) {
   const int saved_errno = errno;
@@ -61,12 +52,6 @@ void on_event_signal(int sig) {
   ssize_t ignored = ::write(g_state.pipe_write, &byte, 1);
   (void)ignored;
   errno = saved_errno;
-}
-
-void on_crash_signal(int sig) {
-  restore_now();
-  signal(sig, SIG_DFL);
-  raise(sig);
 }
 
 }  // namespace
@@ -93,8 +78,6 @@ bool TerminalSession::start(const TerminalCodes& codes, std::string& error) {
   const std::string leave =
       codes.reset + codes.wrap_on + codes.cursor_default + codes.cursor_shown +
       (codes.leave_screen.empty() ? codes.clear : codes.leave_screen) + codes.pop_title;
-  g_state.leave_size = std::min(leave.size(), sizeof g_state.leave);
-  std::memcpy(g_state.leave, leave.data(), g_state.leave_size);
   g_state.pipe_read = fds[0];
   g_state.pipe_write = fds[1];
   struct sigaction event {};
@@ -102,11 +85,8 @@ bool TerminalSession::start(const TerminalCodes& codes, std::string& error) {
   sigemptyset(&event.sa_mask);
   event.sa_flags = SA_RESTART;
   for (int sig : kEventSignals) sigaction(sig, &event, nullptr);
-  struct sigaction crash {};
-  crash.sa_handler = on_crash_signal;
-  sigemptyset(&crash.sa_mask);
-  crash.sa_flags = SA_RESETHAND;
-  for (int sig : kCrashSignals) sigaction(sig, &crash, nullptr);
+  terminal_restore::remember(g_state.saved, leave.data(), leave.size());
+  terminal_restore::catch_fatal_signals();
   signal(SIGPIPE, SIG_IGN);
   started_ = true;
   enter_modes();
@@ -127,7 +107,7 @@ void TerminalSession::enter_modes() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
-  g_state.active = true;
+  terminal_restore::set_active(true);
   write(enter_);
 }
 
@@ -135,7 +115,7 @@ void TerminalSession::finish() {
   if (!started_) return;
   started_ = false;
   if (gone_) {
-    g_state.active = false;
+    terminal_restore::set_active(false);
     tcsetattr(STDIN_FILENO, TCSANOW, &g_state.saved);
   } else {
     restore_now();
@@ -144,7 +124,7 @@ void TerminalSession::finish() {
   plain.sa_handler = SIG_DFL;
   sigemptyset(&plain.sa_mask);
   for (int sig : kEventSignals) sigaction(sig, &plain, nullptr);
-  for (int sig : kCrashSignals) sigaction(sig, &plain, nullptr);
+  terminal_restore::release_fatal_signals();
   close(g_state.pipe_read);
   close(g_state.pipe_write);
   g_state.pipe_read = g_state.pipe_write = -1;

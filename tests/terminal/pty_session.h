@@ -43,6 +43,11 @@ class PtySession {
   const std::string& output() const { return output_; }
   // Waits up to `ms` for the program to end; its exit code (128 + n for signal n).
   std::optional<int> wait_exit(int ms);
+  // Gives the terminal a new size, as when its window is resized (the program gets
+  // SIGWINCH); pixel sizes 0: not told.
+  void resize(int columns, int rows, int pixel_width = 0, int pixel_height = 0);
+  // The program's resident memory in kilobytes (VmRSS), 0 when it cannot be read.
+  long resident_kb() const;
   // Closes the terminal, as when its window is closed.
   void hang_up();
   // The terminal's settings now (line editing, echo, signals ...), as `stty` shows them;

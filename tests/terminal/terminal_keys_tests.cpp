@@ -139,6 +139,23 @@ TEST(TerminalKeys, WhatNoKeySendsIsDroppedAndTheKeysAfterItCome) {
       {"\x1b\x83[#A", {}},
       {"\xd0\x9b", {key("\x8b")}},  // Л, whose second byte is 0x9B
       {"\x1b[" + std::string(100, '1') + "Aq", {key("q")}},
+      // A private marker before a key's final made libtermkey read outside its tables.
+      {"\x1b[>Aq", {key("q")}},
+      {"\x1b[<Zq", {key("q")}},
+      {"\x1b[=Aq", {key("q")}},
+      {"\x1b[>1;2Hq", {key("q")}},
+      {"\x1b[?5Rq", {key("q")}},
+      {"D\x1b[>A", {key("D")}},
+      // An Esc passed on before a dropped sequence must not make one with what follows.
+      {"\x1b\x1b[>,;2H[>,-;2Hq", {key("q")}},
+      {"\x1b\x1b[>A[>Aq", {key("q")}},
+      // A number that overflows libtermkey's sum became a negative character.
+      {"\x1b[17225152056605205660uq", {key("q")}},
+      {"\x1b[1;17225152056605205660Aq", {key("q")}},
+      // After a mouse report libtermkey took three bytes raw: here the second of Л, 0x9B,
+      // was left alone as the 8-bit CSI of a sequence nobody checked.
+      {"\x1b[M?!\xd0\x9b*Hq", {key("*"), key("H"), key("q")}},
+      {"\x1b[1;2M\x1b[1\x9b[Aq", {key("["), key("A"), key("q")}},
   };
   for (const Case& c : cases) {
     KeyDecoder decoder("xterm-256color");

@@ -121,6 +121,41 @@ TEST(TerminalPty, SixelFrameIsThePictureAndCtrlCAtTheMenuEndsWith255) {
   EXPECT_NE(pty.output().find("^C", pty.output().rfind(kLeave)), std::string::npos);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // freed memory is held back in quarantine
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(TerminalPty, MemoryGoesBackAfterAStormOfResizes) {
+  if (kSanitized) GTEST_SKIP() << "the address sanitizer keeps freed memory";
+  // Sixel images at the saucer, through storms of resizes between small and huge
+  // terminals and back to 80x25: what each size took is given back afterwards.
+  PtyOptions o = options();
+  o.columns = 80;
+  o.rows = 30;
+  o.pixel_width = 640;
+  o.pixel_height = 480;
+  o.device_attributes = "\x1b[?62;4;22c";
+  PtySession pty(o);
+  ASSERT_TRUE(pty.pump_until(kTitle, 5000));
+  pty.type("8");
+  pty.pump(2000);
+  const long at_start = pty.resident_kb();
+  ASSERT_GT(at_start, 0);
+  for (int storm = 1; storm <= 2; ++storm) {
+    for (int i = 0; i < 200; ++i) {
+      const int columns = 60 + (i * 37) % 120, rows = 20 + (i * 17) % 50;
+      pty.resize(columns, rows, columns * 8, rows * 16);
+      pty.pump(5);
+    }
+    pty.resize(80, 25, 640, 400);
+    pty.pump(1500);
+    // Before, each storm left 10 to 15 MB behind for good.
+    EXPECT_LT(pty.resident_kb(), at_start + 4096) << "after storm " << storm;
+  }
+}
+
 TEST(TerminalPty, AtTheMenuOnlyTheClockIsWritten) {
   PtySession pty(options());
   ASSERT_TRUE(pty.pump_until(kTitle, 5000));
@@ -358,6 +393,40 @@ TEST(TerminalPty, SettingsGivenBackOnEveryWayOutByKeys) {
     EXPECT_EQ(pty.wait_exit(5000), c.code) << c.name;
     EXPECT_TRUE(restored(pty.output())) << c.name;
     EXPECT_TRUE(settings_restored(pty)) << c.name;
+  }
+}
+
+TEST(TerminalPty, TerminalGivenBackFromARealCrash) {
+  // Faults of the program's own, not signals sent to it: the handler runs on a stack of
+  // its own (so a stack overflow too), and in a sanitizer build the sanitizer's end of the
+  // program (an exit, not a signal) puts the terminal back as well.
+  struct Case {
+    const char* how;
+    int code;  // 0: any but 0 (a sanitizer ends the program with 1 where it sees the fault)
+  };
+  std::vector<Case> cases = {{"segv", kSanitized ? 0 : 128 + SIGSEGV},
+                             {"stack", 128 + SIGSEGV},
+                             {"abort", 128 + SIGABRT},
+                             {"fpe", kSanitized ? 0 : 128 + SIGFPE}};
+  if (kSanitized) cases.push_back({"ub", 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    PtyOptions o = options();
+    o.program = GLK_CRASH_HELPER;
+    o.args = {c.how};
+    PtySession pty(o);
+    ASSERT_TRUE(pty.pump_until("ready", 5000));
+    ASSERT_EQ(pty.settings()->c_lflag & ICANON, 0u);
+    pty.type("k");
+    const auto code = pty.wait_exit(10000);
+    ASSERT_TRUE(code.has_value());
+    if (c.code != 0) {
+      EXPECT_EQ(*code, c.code);
+    } else {
+      EXPECT_NE(*code, 0);
+    }
+    EXPECT_TRUE(restored(pty.output()));
+    EXPECT_TRUE(settings_restored(pty));
   }
 }
 

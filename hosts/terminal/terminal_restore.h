@@ -1,0 +1,28 @@
+// Putting the terminal back from anywhere: the settings it had and the bytes that give
+// its screen back are kept in static storage, so that a handler of a fatal signal
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) or the sanitizers' last words can restore the
+// terminal with async-signal-safe calls alone before the program dies as it would have.
+#pragma once
+
+#include <termios.h>
+
+#include <cstddef>
+
+namespace glk::terminal_restore {
+
+// The settings to put back and the bytes that give the screen back (at most 512).
+void remember(const termios& settings, const char* leave, std::size_t size);
+// Whether the program's own modes are in force, so that there is something to put back.
+void set_active(bool active);
+// Puts the terminal back once, if the program's modes are in force: safe in a signal
+// handler. With `drain`, what was written goes out before the settings change (the
+// ordinary way out); without it nothing waits on the terminal (a crash).
+void restore(bool drain);
+// Handlers for the fatal signals that restore the terminal and then let the signal take
+// its default course (a core dump, an exit status of 128 + the signal); and the same for
+// a sanitizer that ends the program.
+void catch_fatal_signals();
+// The default actions again.
+void release_fatal_signals();
+
+}  // namespace glk::terminal_restore
