@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "hosts/terminal/terminal_codes.h"
 #include "hosts/terminal/terminal_session.h"
 
 namespace {
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
   const std::string how = argv[1];
   glk::TerminalSession session;
   std::string error;
-  if (!session.start(error)) return 3;
+  const char* term = std::getenv("TERM");
+  if (!session.start(glk::terminal_codes(term != nullptr ? term : ""), error)) return 3;
   session.write("ready\r\n");
   char key = 0;
   if (read(STDIN_FILENO, &key, 1) != 1) return 4;

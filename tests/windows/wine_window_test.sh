@@ -36,7 +36,7 @@ start_program() {  # start_program [VAR=VALUE ...]: the program from its folder,
   app_pid=$!
   window=""
   for _ in $(seq 150); do
-    window=$(xdotool search --name '^Glimmerletterkite$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --name '^Glimmerletterkite( |$)' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
   done
