@@ -135,13 +135,14 @@ case "$what" in
     windows_build
     # Playwright from the lock file; it drives the system's chromium and downloads none.
     (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
-    ctest --preset release -j "$jobs"
     # A short run of each fuzzer where clang and libFuzzer are installed (./build.sh fuzz
-    # installs them): GLK_TEST_FUZZ_SECONDS each, 0 for none.
+    # installs them): GLK_TEST_FUZZ_SECONDS each, 0 for none. Before the tests, so that
+    # their summary closes the run.
     if [ "${GLK_TEST_FUZZ_SECONDS:-5}" -gt 0 ] && command -v clang++-14 >/dev/null &&
       dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q 'install ok installed'; then
       fuzz_all "${GLK_TEST_FUZZ_SECONDS:-5}"
     fi
+    ctest --preset release -j "$jobs"
     ;;
   web)
     cmake --preset run >/dev/null
