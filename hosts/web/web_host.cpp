@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "hosts/kit/pc_keys.h"
 #include "hosts/kit/picture_render.h"
 #include "hosts/kit/screen_dump.h"
+#include "hosts/kit/screenshot.h"
+#include "hosts/kit/sharp_scaler.h"
 #include "hosts/kit/text_screen_render.h"
 #include "hosts/kit/tone_generator.h"
 #include "hosts/kit/wall_clock.h"
@@ -77,12 +80,15 @@ EM_JS(void, js_bell, (int ms), {
 });
 
 // The next thing the page sent in `Module.glkInput`: 0 nothing, 1 a key (its `key` and
-// `code` copied out), 2 typed text (copied into `key`), 3 "Start again".
+// `code` copied out), 2 typed text (copied into `key`), 3 "Start again", 4 "Save picture",
+// 5 and 6 "Record" on and off.
 EM_JS(int, js_next_input, (char* key, int key_size, char* code, int code_size), {
   const queue = Module["glkInput"];
   if (!queue || queue.length == 0) return 0;
   const input = queue.shift() || {};
   if (input.restart) return 3;
+  if (input.shot) return 4;
+  if (typeof input.record == "boolean") return input.record ? 5 : 6;
   if (typeof input.text == "string") {
     stringToUTF8(input.text, key, key_size);
     return 2;
@@ -97,9 +103,35 @@ EM_JS(void, js_program_ended, (int code), {
   if (Module["onProgramEnd"]) Module["onProgramEnd"](code);
 });
 
+// A picture to save: `width` x `height`, 4 bytes a pixel (R, G, B, A).
+EM_JS(void, js_shot, (const void* rgba, int width, int height), {
+  if (Module["glkShot"]) {
+    Module["glkShot"](HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
+  }
+});
+
+// A finished recording, in the program's file system at `path`: handed to the page, then
+// removed.
+EM_JS(void, js_recorded, (const char* path), {
+  const name = UTF8ToString(path);
+  try {
+    if (Module["glkRecorded"]) Module["glkRecorded"](FS.readFile(name));
+  } finally {
+    FS.unlink(name);
+  }
+});
+
+// The keys typed since the program started, as a link's `?keys=` writes them.
+EM_JS(void, js_keys_typed, (const char* schedule), {
+  if (Module["glkKeysTyped"]) Module["glkKeysTyped"](UTF8ToString(schedule));
+});
+
 EM_JS(void, js_program_started, (), {
   if (Module["onProgramStart"]) Module["onProgramStart"]();
 });
+
+// Where a recording is written before the page takes it.
+constexpr char kRecordingPath[] = "/recording.gif";
 
 // 0xAARRGGBB as the bytes R, G, B, A of a little-endian word.
 std::uint32_t to_rgba(std::uint32_t argb) {
@@ -113,6 +145,78 @@ WebHost::WebHost() {
   js_speaker_shape(ToneGenerator::kLevel, ToneGenerator::kRampSeconds, ToneGenerator::kSmoothingHz,
                    static_cast<int>(ToneGenerator::kBellHz));
   js_program_started();
+}
+
+void WebHost::schedule_keys(std::vector<ScheduledKey> keys) {
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const ScheduledKey& a, const ScheduledKey& b) { return a.at_ms < b.at_ms; });
+  scheduled_ = std::move(keys);
+  next_scheduled_ = 0;
+  js_wake();
+}
+
+void WebHost::release_scheduled_keys(std::uint64_t now) {
+  while (next_scheduled_ < scheduled_.size() &&
+         started_ms_ + scheduled_[next_scheduled_].at_ms <= now) {
+    const ScheduledKey& key = scheduled_[next_scheduled_++];
+    if (key.ctrl_break) {
+      queue(Input{Input::Kind::ctrl_break, {}});
+    } else {
+      queue(Input{Input::Kind::key, std::string(1, static_cast<char>(key.byte))});
+    }
+  }
+}
+
+void WebHost::note_typed(const Input& input) {
+  const std::uint64_t at = clock_started_ ? now_ms() - started_ms_ : 0;
+  if (input.kind == Input::Kind::ctrl_break) {
+    typed_.push_back({at, true, 0});
+  } else {
+    for (char byte : input.bytes) typed_.push_back({at, false, static_cast<std::uint8_t>(byte)});
+  }
+  if (typed_.size() > kMaxScheduledKeys) typed_.resize(kMaxScheduledKeys);
+  js_keys_typed(format_key_schedule(typed_).c_str());
+}
+
+void WebHost::save_picture() {
+  repaint(now_ms());
+  if (pixels_.empty()) return;
+  std::vector<std::uint32_t> shot;
+  int width = width_, height = height_;
+  if (!graphics_) {
+    // A still shows blinking text and the cursor as they are half the time: on.
+    std::vector<std::uint32_t> screen;
+    render_text_screen(text_, BlinkPhase{}, screen);
+    SharpScaler scaler;
+    scaler.resize(kTextPixelWidth, kTextPixelHeight, kTextShotWidth, kTextShotHeight);
+    shot.resize(static_cast<std::size_t>(kTextShotWidth) * kTextShotHeight);
+    scaler.scale(screen.data(), {0, 0, kTextShotWidth, kTextShotHeight}, shot.data(),
+                 kTextShotWidth);
+    width = kTextShotWidth;
+    height = kTextShotHeight;
+  } else {
+    shot = pixels_;
+  }
+  for (std::uint32_t& pixel : shot) pixel = to_rgba(pixel);
+  js_shot(shot.data(), width, height);
+}
+
+void WebHost::start_recording() {
+  if (recorder_) return;
+  repaint(now_ms());
+  recorder_ = std::make_unique<GifRecorder>(kRecordingPath);
+  if (!pixels_.empty()) recorder_->frame(now_ms(), pixels_, width_, height_);
+}
+
+void WebHost::stop_recording() {
+  if (!recorder_) return;
+  const bool whole = recorder_->finish(now_ms());
+  recorder_.reset();
+  if (whole) {
+    js_recorded(kRecordingPath);
+  } else {
+    std::remove(kRecordingPath);
+  }
 }
 
 void WebHost::show_text(const TextScreen& screen) {
@@ -150,7 +254,9 @@ bool WebHost::key_down(std::string_view key, std::string_view code, WebKeyModifi
 }
 
 void WebHost::queue(Input input) {
-  if (pending_.size() < kMaxPending) pending_.push_back(std::move(input));
+  if (pending_.size() >= kMaxPending) return;
+  note_typed(input);
+  pending_.push_back(std::move(input));
 }
 
 void WebHost::queue(WebKey key) {
@@ -174,7 +280,10 @@ void WebHost::take_page_input() {
         break;
       }
       case 3: restart_ = true; break;
-      default: return;
+      case 4: save_picture(); break;
+      case 5: start_recording(); break;
+      case 6: stop_recording(); break;
+      default: release_scheduled_keys(now_ms()); return;
     }
   }
 }
@@ -209,6 +318,7 @@ void WebHost::paint(int x, int y, int w, int h) {
     for (std::size_t i = start; i < end; ++i) rgba_[i] = to_rgba(pixels_[i]);
   }
   js_paint(rgba_.data(), width_, height_, x, y, w, h);
+  if (recorder_) recorder_->frame(now_ms(), pixels_, width_, height_);
 }
 
 void WebHost::repaint(std::uint64_t now) {
@@ -262,11 +372,18 @@ void WebHost::repaint(std::uint64_t now) {
 void WebHost::sleep_until(std::uint64_t now, std::uint64_t until) {
   std::uint64_t wake = until;
   if (!graphics_ && blinking_text_) wake = std::min(wake, next_blink_change(now));
+  if (next_scheduled_ < scheduled_.size()) {
+    wake = std::min(wake, started_ms_ + scheduled_[next_scheduled_].at_ms);
+  }
   js_sleep(static_cast<double>(std::clamp<std::uint64_t>(wake > now ? wake - now : 0, 1, 60000)));
 }
 
 void WebHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
                    KeyboardInput& keyboard) {
+  // The program's time for scheduled and typed keys starts when it first waits, as on the
+  // replay tool's virtual clock, where setting up takes no time.
+  if (!clock_started_) started_ms_ = now_ms();
+  clock_started_ = true;
   for (;;) {
     take_page_input();
     deliver(keyboard);
@@ -290,6 +407,9 @@ void WebHost::wait_for_restart(int code) {
     sleep_until(now, now + 60000);
   }
   restart_ = false;
+  typed_.clear();
+  js_keys_typed("");
+  clock_started_ = false;
   js_program_started();
 }
 

@@ -12,11 +12,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "hosts/kit/gif_recorder.h"
 #include "hosts/kit/vga_blink.h"
+#include "hosts/web/key_schedule.h"
 #include "hosts/web/web_keys.h"
 #include "platform/host.h"
 
@@ -45,6 +48,9 @@ class WebHost : public Host {
   // blocks until the page asks to start again. Keys pressed meanwhile are dropped.
   void wait_for_restart(int code);
 
+  // Types `keys` at their moments after the program's first start (a link's `?keys=`).
+  void schedule_keys(std::vector<ScheduledKey> keys);
+
   // At most this many key presses and texts wait in the host between two waits of the
   // program; the keyboard's own buffer holds 15 keys, so more are only a burst to drop.
   static constexpr std::size_t kMaxPending = 64;
@@ -71,8 +77,23 @@ class WebHost : public Host {
   // blinking characters, or until input arrives.
   void sleep_until(std::uint64_t now, std::uint64_t until);
   void paint(int x, int y, int w, int h);
+  // The scheduled keys whose moment has come, queued as if pressed.
+  void release_scheduled_keys(std::uint64_t now);
+  // Remembers a key the program is handed, for a link that types the keys again.
+  void note_typed(const Input& input);
+  // "Save picture": what is shown, as the desktop's screenshot has it, to the page.
+  void save_picture();
+  // "Record": an animated GIF of what is shown, handed to the page when it stops.
+  void start_recording();
+  void stop_recording();
 
   std::deque<Input> pending_;
+  std::vector<ScheduledKey> scheduled_;  // sorted by time
+  std::size_t next_scheduled_ = 0;
+  std::vector<ScheduledKey> typed_;  // since the program's last start
+  std::uint64_t started_ms_ = 0;     // the program's first wait
+  bool clock_started_ = false;
+  std::unique_ptr<GifRecorder> recorder_;
   bool restart_ = false;
 
   bool graphics_ = false;

@@ -139,24 +139,42 @@ async function desktop(browser, url) {
   // The cursor blinks over the canvas where the program left it: after the clock, at
   // column 1 of row 25.
   const cursorAt = () => page.locator('#cursor').evaluate((e) => ({
-    shown: !e.hidden, left: e.style.left, top: e.style.top, opacity: getComputedStyle(e).opacity,
+    shown: !e.hidden, left: e.style.left, top: e.style.top, visibility: getComputedStyle(e).visibility,
   }));
   const phases = new Set();
   let where = null;
   for (let i = 0; i < 12; i += 1) {
     where = await cursorAt();
-    phases.add(where.opacity);
+    phases.add(where.visibility);
     await page.waitForTimeout(40);
   }
   report.check('cursor under column 1 of row 25', where.shown && where.left === '0%' && where.top === '99.25%',
     JSON.stringify(where));
-  const timing = await page.locator('#cursor').evaluate((e) => {
-    const [animation] = e.getAnimations();
-    return animation && { cycle: animation.effect.getTiming().duration, start: animation.startTime };
+  // On for the first half of each cycle of 16000/70.086 ms, counted from the page's start
+  // as the program's clock is: sampled every few milliseconds for a second and a half, the
+  // cursor is as that says but within 3 ms of each change.
+  const timing = await page.evaluate(async () => {
+    const cycle = 16000 / 70.086;
+    const cursor = document.getElementById('cursor');
+    let samples = 0, agree = 0, changes = 0, last = null;
+    const end = performance.now() + 1500;
+    while (performance.now() < end) {
+      await new Promise((resolve) => setTimeout(resolve, 4));
+      const now = performance.now();
+      const shown = getComputedStyle(cursor).visibility !== 'hidden';
+      if (last !== null && shown !== last) changes += 1;
+      last = shown;
+      const phase = now % cycle;
+      const nearChange = Math.min(Math.abs(phase - cycle / 2), phase, cycle - phase) < 10;
+      if (nearChange) continue;
+      samples += 1;
+      if (shown === phase < cycle / 2) agree += 1;
+    }
+    return { samples, agree, changes, animations: cursor.getAnimations().length };
   });
-  report.check('cursor blinks at the VGA rate, in step with the program\'s clock',
-    phases.has('0') && phases.has('1') && timing && Math.abs(timing.cycle - 16000 / 70.086) < 0.01 &&
-    timing.start === 0, `${[...phases]} ${JSON.stringify(timing)}`);
+  report.check('cursor blinks at the VGA rate, in step with the program\'s clock, with no endless animation',
+    phases.has('visible') && phases.has('hidden') && timing.samples > 100 && timing.agree === timing.samples &&
+    timing.changes >= 11 && timing.changes <= 15 && timing.animations === 0, JSON.stringify(timing));
 
   // At rest at the menu the page sleeps between the clock's ticks and the cursor's blinks.
   await cdp.send('Performance.enable');
