@@ -139,42 +139,38 @@ async function desktop(browser, url) {
   // The cursor blinks over the canvas where the program left it: after the clock, at
   // column 1 of row 25.
   const cursorAt = () => page.locator('#cursor').evaluate((e) => ({
-    shown: !e.hidden, left: e.style.left, top: e.style.top, visibility: getComputedStyle(e).visibility,
+    shown: !e.hidden, left: e.style.left, top: e.style.top,
   }));
-  const phases = new Set();
-  let where = null;
-  for (let i = 0; i < 12; i += 1) {
-    where = await cursorAt();
-    phases.add(where.visibility);
-    await page.waitForTimeout(40);
-  }
+  const where = await cursorAt();
   report.check('cursor under column 1 of row 25', where.shown && where.left === '0%' && where.top === '99.25%',
     JSON.stringify(where));
-  // On for the first half of each cycle of 16000/70.086 ms, counted from the page's start
-  // as the program's clock is: sampled every few milliseconds for a second and a half, the
-  // cursor is as that says but within 3 ms of each change.
-  const timing = await page.evaluate(async () => {
-    const cycle = 16000 / 70.086;
+  // The cursor is an animated image the compositor plays: two frames, on in the cell's
+  // colour and off, each for half of the VGA's cycle of 16000/70.086 ms; no endless
+  // animation. Screenshots of it over a second catch it both on and off.
+  const blink = await page.evaluate(async () => {
     const cursor = document.getElementById('cursor');
-    let samples = 0, agree = 0, changes = 0, last = null;
-    const end = performance.now() + 1500;
-    while (performance.now() < end) {
-      await new Promise((resolve) => setTimeout(resolve, 4));
-      const now = performance.now();
-      const shown = getComputedStyle(cursor).visibility !== 'hidden';
-      if (last !== null && shown !== last) changes += 1;
-      last = shown;
-      const phase = now % cycle;
-      const nearChange = Math.min(Math.abs(phase - cycle / 2), phase, cycle - phase) < 10;
-      if (nearChange) continue;
-      samples += 1;
-      if (shown === phase < cycle / 2) agree += 1;
+    while (!cursor.src) await new Promise((resolve) => setTimeout(resolve, 20));
+    const bytes = new Uint8Array(await (await fetch(cursor.src)).arrayBuffer());
+    const view = new DataView(bytes.buffer);
+    const frames = [];
+    for (let pos = 8; pos < bytes.length;) {
+      const length = view.getUint32(pos);
+      const type = String.fromCharCode(...bytes.subarray(pos + 4, pos + 8));
+      if (type === 'fcTL') frames.push(view.getUint16(pos + 28) / view.getUint16(pos + 30) * 1000);
+      pos += length + 12;
     }
-    return { samples, agree, changes, animations: cursor.getAnimations().length };
+    return { frames, animations: cursor.getAnimations().length };
   });
-  report.check('cursor blinks at the VGA rate, in step with the program\'s clock, with no endless animation',
-    phases.has('visible') && phases.has('hidden') && timing.samples > 100 && timing.agree === timing.samples &&
-    timing.changes >= 11 && timing.changes <= 15 && timing.animations === 0, JSON.stringify(timing));
+  const cursorBox = await page.locator('#cursor').boundingBox();
+  const seen = new Set();
+  for (let i = 0; i < 16 && seen.size < 2; i += 1) {
+    const shot = await page.screenshot({ clip: { x: cursorBox.x, y: cursorBox.y, width: Math.max(1, cursorBox.width), height: Math.max(1, cursorBox.height) } });
+    seen.add(shot.toString('base64'));
+    await page.waitForTimeout(37);
+  }
+  report.check('cursor blinks at the VGA rate, by the compositor, with no endless animation',
+    blink.frames.length === 2 && blink.frames.every((ms) => Math.abs(ms - 8000 / 70.086) < 0.01) &&
+    blink.animations === 0 && seen.size === 2, `${JSON.stringify(blink)}, ${seen.size} looks`);
 
   // At rest at the menu the page sleeps between the clock's ticks and the cursor's blinks.
   await cdp.send('Performance.enable');

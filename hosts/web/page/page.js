@@ -159,33 +159,73 @@
     if (recorder) recorder.frame();
   }
 
-  // The text screen's cursor, an element over the canvas turned on and off by a timer at
-  // the VGA's rate, which the program hands over: on for the first half of each cycle,
-  // counted from the page's start as the program's clock is. A timer makes the browser
-  // draw one small frame per change; an endless animation would make it draw sixty a second.
+  // The text screen's cursor: over the canvas, an animated PNG of one pixel, on (in the
+  // cell's colour) for the first half of each cycle of the VGA's blink and off for the
+  // second. The browser's compositor plays such an image by itself, drawing one small
+  // frame per change; a script's timer would make the page's main thread draw each one,
+  // an endless CSS animation would make the compositor draw sixty frames a second.
   const cursor = $('cursor');
   let cycle = 16000 / 70.086;
-  let blinkTimer = 0;
-  function blink() {
-    clearTimeout(blinkTimer);
-    if (cursor.hidden) return;
-    const now = performance.now();
-    const phase = now % cycle;
-    const on = phase < cycle / 2;
-    cursor.classList.toggle('off', !on);
-    const next = (on ? cycle / 2 : cycle) - phase;
-    blinkTimer = setTimeout(blink, Math.max(1, next + 0.5));
+  const cursorImages = new Map();  // colour -> object URL of its animation
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  function blinkImage(rgb) {
+    const bytes = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+    const u32 = (v) => [(v >>> 24) & 255, (v >>> 16) & 255, (v >>> 8) & 255, v & 255];
+    const u16 = (v) => [(v >>> 8) & 255, v & 255];
+    const chunk = (type, data) => {
+      const body = [...type].map((c) => c.charCodeAt(0)).concat(data);
+      let crc = 0xffffffff;
+      for (const b of body) crc = crcTable[(crc ^ b) & 255] ^ (crc >>> 8);
+      bytes.push(...u32(data.length), ...body, ...u32((crc ^ 0xffffffff) >>> 0));
+    };
+    // One RGBA pixel as zlib data: a stored block, then its Adler-32.
+    const pixel = (r, g, b, a) => {
+      const raw = [0, r, g, b, a];
+      let s1 = 1, s2 = 0;
+      for (const v of raw) {
+        s1 = (s1 + v) % 65521;
+        s2 = (s2 + s1) % 65521;
+      }
+      return [0x78, 0x01, 0x01, 5, 0, 0xfa, 0xff, ...raw, ...u32(((s2 << 16) | s1) >>> 0)];
+    };
+    // Each half of the cycle as a fraction of a second: (cycle / 2) / 1000.
+    let num = Math.round(cycle * 35043 / 2000);
+    const den = 35043;  // 16000 / 70.086 ms a cycle gives num = 4000 exactly
+    if (num > 65535) num = 65535;
+    const frame = (sequence) => [...u32(sequence), ...u32(1), ...u32(1), ...u32(0), ...u32(0),
+      ...u16(num), ...u16(den), 0, 0];
+    chunk('IHDR', [...u32(1), ...u32(1), 8, 6, 0, 0, 0]);
+    chunk('acTL', [...u32(2), ...u32(0)]);
+    chunk('fcTL', frame(0));
+    chunk('IDAT', pixel((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255, 255));
+    chunk('fcTL', frame(1));
+    chunk('fdAT', [...u32(2), ...pixel(0, 0, 0, 0)]);
+    chunk('IEND', []);
+    return new Uint8Array(bytes);
   }
+  let cursorColour = -1;
+  let cursorTimer = 0;
   function moveCursor(column, row, rgb) {
     cursor.hidden = column === 0;
-    if (!cursor.hidden) {
-      cursor.style.left = `${(column - 1) * 1.25}%`;
-      cursor.style.top = `${((row - 1) * 16 + 13) / 4}%`;
-      cursor.style.background = `#${rgb.toString(16).padStart(6, '0')}`;
+    if (cursor.hidden) return;
+    cursor.style.left = `${(column - 1) * 1.25}%`;
+    cursor.style.top = `${((row - 1) * 16 + 13) / 4}%`;
+    if (rgb === cursorColour) return;
+    cursorColour = rgb;
+    if (!cursorImages.has(rgb)) {
+      cursorImages.set(rgb, URL.createObjectURL(new Blob([blinkImage(rgb)], { type: 'image/png' })));
     }
-    blink();
+    // Started at the start of a cycle, counted from the page's start as the program's
+    // clock is.
+    clearTimeout(cursorTimer);
+    cursorTimer = setTimeout(() => {
+      cursor.src = cursorImages.get(rgb);
+    }, cycle - (performance.now() % cycle));
   }
-  document.addEventListener('visibilitychange', blink);
 
   // The text screen for screen readers: all of it in the mirror, in the screen's language;
   // the rows that changed, but for the clock's ticking, read out politely. A graphics
@@ -194,13 +234,24 @@
   let menuItems = new Map();  // key -> item, from the last menu shown
   let chosenItem = '';
   let lastKey = '';
+  // The mirror holds a block a row, so that a new second on the clock lays out one row
+  // again, not the whole screen.
+  function mirrorRows(lines) {
+    while (screenText.children.length > lines.length) screenText.lastChild.remove();
+    while (screenText.children.length < lines.length) screenText.append(document.createElement('div'));
+    lines.forEach((line, i) => {
+      const row = screenText.children[i];
+      const text = i + 1 < lines.length ? `${line}\n` : line;
+      if (row.textContent !== text) row.textContent = text;
+    });
+  }
   const clockless = (row) => row.replace(/\d{1,2}(:\d{2}){1,3}([.,]\d+)?/g, '#');
   function showText(text) {
     if (text === null) {
       const item = menuItems.get(lastKey) || chosenItem;
       const sentence = say.graphics(item);
       screenText.lang = language;
-      screenText.textContent = sentence;
+      mirrorRows([sentence]);
       announce.lang = language;
       announce.textContent = sentence;
       rows = [];
@@ -212,7 +263,7 @@
       (rows[i] === undefined || clockless(rows[i]) !== clockless(row)));
     const screenLanguage = /[\u0400-\u04ff]/.test(text) ? 'ru' : 'en';
     screenText.lang = screenLanguage;
-    screenText.textContent = text;
+    mirrorRows(now);
     if (changed.length > 0) {
       announce.lang = screenLanguage;
       announce.textContent = changed.map((row) => row.trim()).join('\n');
@@ -393,7 +444,6 @@
     glkCursor: moveCursor,
     glkCursorBlink: (cycleMs) => {
       cycle = cycleMs;
-      blink();
     },
     glkText: showText,
     glkInput: input,
