@@ -184,14 +184,14 @@ async function troubles(browser) {
       shown && text.includes('glimmerletterkite.html') && words.every((w) => text.includes(w)), text);
     await context.close();
   }
-  for (const missing of ['glimmerletterkite.data', 'glimmerletterkite.wasm', 'glimmerletterkite.js']) {
+  for (const missing of ['glimmerletterkite.data', 'glimmerletterkite.wasm', 'glimmerletterkite.js', 'page.js']) {
     const server = await servePage(pageDir, { missing: [missing] });
     const context = await browser.newContext(desktopSize);
     const page = await context.newPage();
     await page.goto(`${server.url}?offline=0`);
-    const shown = await poll(() => page.locator('#notice').isVisible(), 4000);
+    const shown = await poll(() => page.locator('#notice').isVisible(), 5000);
     const text = await noticeText(page);
-    report.check(`without ${missing}: within 4 s the page names it and offers "Start again"`,
+    report.check(`without ${missing}: within 5 s the page names it and offers "Start again"`,
       shown && text.includes(missing) && (await page.locator('#notice-restart').isVisible()), text);
     await context.close();
     await server.stop();

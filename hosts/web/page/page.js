@@ -7,6 +7,7 @@
 'use strict';
 
 (() => {
+  window.glkPage = true;
   const $ = (id) => document.getElementById(id);
   const program = $('program');
   const canvas = $('screen');
