@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "hosts/kit/pc_keys.h"
 #include "hosts/kit/picture_render.h"
 #include "hosts/kit/screen_dump.h"
+#include "hosts/kit/screenshot.h"
+#include "hosts/kit/sharp_scaler.h"
 #include "hosts/kit/text_screen_render.h"
 #include "hosts/kit/tone_generator.h"
 #include "hosts/kit/wall_clock.h"
@@ -77,12 +80,15 @@ EM_JS(void, js_bell, (int ms), {
 });
 
 // The next thing the page sent in `Module.glkInput`: 0 nothing, 1 a key (its `key` and
-// `code` copied out), 2 typed text (copied into `key`), 3 "Start again".
+// `code` copied out), 2 typed text (copied into `key`), 3 "Start again", 4 "Save picture",
+// 5 and 6 "Record" on and off.
 EM_JS(int, js_next_input, (char* key, int key_size, char* code, int code_size), {
   const queue = Module["glkInput"];
   if (!queue || queue.length == 0) return 0;
   const input = queue.shift() || {};
   if (input.restart) return 3;
+  if (input.shot) return 4;
+  if (typeof input.record == "boolean") return input.record ? 5 : 6;
   if (typeof input.text == "string") {
     stringToUTF8(input.text, key, key_size);
     return 2;
@@ -97,9 +103,35 @@ EM_JS(void, js_program_ended, (int code), {
   if (Module["onProgramEnd"]) Module["onProgramEnd"](code);
 });
 
+// A picture to save: `width` x `height`, 4 bytes a pixel (R, G, B, A).
+EM_JS(void, js_shot, (const void* rgba, int width, int height), {
+  if (Module["glkShot"]) {
+    Module["glkShot"](HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
+  }
+});
+
+// A finished recording, in the program's file system at `path`: handed to the page, then
+// removed.
+EM_JS(void, js_recorded, (const char* path), {
+  const name = UTF8ToString(path);
+  try {
+    if (Module["glkRecorded"]) Module["glkRecorded"](FS.readFile(name));
+  } finally {
+    FS.unlink(name);
+  }
+});
+
+// The keys typed since the program started, as a link's `?keys=` writes them.
+EM_JS(void, js_keys_typed, (const char* schedule), {
+  if (Module["glkKeysTyped"]) Module["glkKeysTyped"](UTF8ToString(schedule));
+});
+
 EM_JS(void, js_program_started, (), {
   if (Module["onProgramStart"]) Module["onProgramStart"]();
 });
+
+// Where a recording is written before the page takes it.
+constexpr char kRecordingPath[] = "/recording.gif";
 
 // 0xAARRGGBB as the bytes R, G, B, A of a little-endian word.
 std::uint32_t to_rgba(std::uint32_t argb) {
@@ -113,6 +145,82 @@ WebHost::WebHost() {
   js_speaker_shape(ToneGenerator::kLevel, ToneGenerator::kRampSeconds, ToneGenerator::kSmoothingHz,
                    static_cast<int>(ToneGenerator::kBellHz));
   js_program_started();
+}
+
+void WebHost::schedule_keys(std::vector<ScheduledKey> keys) {
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const ScheduledKey& a, const ScheduledKey& b) { return a.at_ms < b.at_ms; });
+  scheduled_ = std::move(keys);
+  next_scheduled_ = 0;
+  js_wake();
+}
+
+void WebHost::release_scheduled_keys(std::uint64_t now) {
+  while (next_scheduled_ < scheduled_.size() &&
+         started_ms_ + scheduled_[next_scheduled_].at_ms <= now &&
+         pending_.size() < kMaxPending) {
+    const ScheduledKey& key = scheduled_[next_scheduled_++];
+    if (key.ctrl_break) {
+      note_typed(true, {});
+      pending_.press_break();
+    } else {
+      const std::string bytes(1, static_cast<char>(key.byte));
+      note_typed(false, bytes);
+      pending_.press(bytes);
+    }
+  }
+}
+
+void WebHost::note_typed(bool ctrl_break, std::string_view bytes) {
+  const std::uint64_t at = clock_started_ ? now_ms() - started_ms_ : 0;
+  if (ctrl_break) {
+    typed_.push_back({at, true, 0});
+  } else {
+    for (char byte : bytes) typed_.push_back({at, false, static_cast<std::uint8_t>(byte)});
+  }
+  if (typed_.size() > kMaxScheduledKeys) typed_.resize(kMaxScheduledKeys);
+  js_keys_typed(format_key_schedule(typed_).c_str());
+}
+
+void WebHost::save_picture() {
+  paint(now_ms());
+  if (pixels_.empty()) return;
+  std::vector<std::uint32_t> shot;
+  int width = width_, height = height_;
+  if (!graphics_) {
+    // A still shows blinking text and the cursor as they are half the time: on.
+    std::vector<std::uint32_t> screen;
+    render_text_screen(text_.screen(), BlinkPhase{}, screen);
+    SharpScaler scaler;
+    scaler.resize(kTextPixelWidth, kTextPixelHeight, kTextShotWidth, kTextShotHeight);
+    shot.resize(static_cast<std::size_t>(kTextShotWidth) * kTextShotHeight);
+    scaler.scale(screen.data(), {0, 0, kTextShotWidth, kTextShotHeight}, shot.data(),
+                 kTextShotWidth);
+    width = kTextShotWidth;
+    height = kTextShotHeight;
+  } else {
+    shot = pixels_;
+  }
+  for (std::uint32_t& pixel : shot) pixel = to_rgba(pixel);
+  js_shot(shot.data(), width, height);
+}
+
+void WebHost::start_recording() {
+  if (recorder_) return;
+  paint(now_ms());
+  recorder_ = std::make_unique<GifRecorder>(kRecordingPath);
+  if (!pixels_.empty()) recorder_->frame(now_ms(), pixels_, width_, height_);
+}
+
+void WebHost::stop_recording() {
+  if (!recorder_) return;
+  const bool whole = recorder_->finish(now_ms());
+  recorder_.reset();
+  if (whole) {
+    js_recorded(kRecordingPath);
+  } else {
+    std::remove(kRecordingPath);
+  }
 }
 
 void WebHost::show_text(const TextScreen& screen) {
@@ -152,8 +260,14 @@ void WebHost::queue(WebKey key) {
   if (pending_.size() >= kMaxPending) return;
   switch (key.kind) {
     case WebKey::Kind::browser: break;
-    case WebKey::Kind::bytes: pending_.press(std::move(key.bytes)); break;
-    case WebKey::Kind::ctrl_break: pending_.press_break(); break;
+    case WebKey::Kind::bytes:
+      note_typed(false, key.bytes);
+      pending_.press(std::move(key.bytes));
+      break;
+    case WebKey::Kind::ctrl_break:
+      note_typed(true, {});
+      pending_.press_break();
+      break;
   }
 }
 
@@ -166,11 +280,17 @@ void WebHost::take_page_input() {
       case 1: queue(web_key(key.data(), code.data())); break;
       case 2: {
         std::string text = text_bytes(key.data());
-        if (!text.empty() && pending_.size() < kMaxPending) pending_.type(std::move(text));
+        if (!text.empty() && pending_.size() < kMaxPending) {
+          note_typed(false, text);
+          pending_.type(std::move(text));
+        }
         break;
       }
       case 3: restart_ = true; break;
-      default: return;
+      case 4: save_picture(); break;
+      case 5: start_recording(); break;
+      case 6: stop_recording(); break;
+      default: release_scheduled_keys(now_ms()); return;
     }
   }
 }
@@ -183,6 +303,7 @@ void WebHost::paint_area(int x, int y, int w, int h) {
     for (std::size_t i = start; i < end; ++i) rgba_[i] = to_rgba(pixels_[i]);
   }
   js_paint(rgba_.data(), width_, height_, x, y, w, h);
+  if (recorder_) recorder_->frame(now_ms(), pixels_, width_, height_);
 }
 
 void WebHost::pump(KeyboardInput& keyboard) {
@@ -239,11 +360,18 @@ bool WebHost::paint(std::uint64_t now) {
 std::optional<std::uint64_t> WebHost::next_wake(std::uint64_t now) { return text_.next_wake(now); }
 
 void WebHost::sleep_until(std::uint64_t now, std::uint64_t wake, bool) {
+  if (next_scheduled_ < scheduled_.size()) {
+    wake = std::min(wake, started_ms_ + scheduled_[next_scheduled_].at_ms);
+  }
   js_sleep(static_cast<double>(std::clamp<std::uint64_t>(wake > now ? wake - now : 0, 1, 60000)));
 }
 
 void WebHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
                    KeyboardInput& keyboard) {
+  // The program's time for scheduled and typed keys starts when it first waits, as on the
+  // replay tool's virtual clock, where setting up takes no time.
+  if (!clock_started_) started_ms_ = now_ms();
+  clock_started_ = true;
   wait_loop(*this, deadline_ms, until_input, keyboard);
 }
 
@@ -259,6 +387,9 @@ void WebHost::wait_for_restart(int code) {
     sleep_until(now, next_wake(now).value_or(now + kLongestSleepMs), false);
   }
   restart_ = false;
+  typed_.clear();
+  js_keys_typed("");
+  clock_started_ = false;
   js_program_started();
 }
 

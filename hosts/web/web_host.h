@@ -11,13 +11,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "hosts/kit/gif_recorder.h"
 #include "hosts/kit/text_mirror.h"
 #include "hosts/kit/typing_queue.h"
 #include "hosts/kit/wait_loop.h"
+#include "hosts/web/key_schedule.h"
 #include "hosts/web/web_keys.h"
 #include "platform/host.h"
 
@@ -47,6 +51,9 @@ class WebHost : public Host, private WaitAnswers {
   // blocks until the page asks to start again. Keys pressed meanwhile are dropped.
   void wait_for_restart(int code);
 
+  // Types `keys` at their moments after the program's first start (a link's `?keys=`).
+  void schedule_keys(std::vector<ScheduledKey> keys);
+
   // At most this many key presses and texts wait in the host between two waits of the
   // program; the keyboard's own buffer holds 15 keys, so more are only a burst to drop.
   static constexpr std::size_t kMaxPending = 64;
@@ -70,9 +77,25 @@ class WebHost : public Host, private WaitAnswers {
   void sleep_until(std::uint64_t now, std::uint64_t wake, bool for_deadline) override;
   // Shows the part (x, y, w, h) of `pixels_` on the canvas.
   void paint_area(int x, int y, int w, int h);
+  // The scheduled keys whose moment has come, queued as if pressed.
+  void release_scheduled_keys(std::uint64_t now);
+  // Remembers a key (or a typed text, or Ctrl-Break) the program is handed, for a link
+  // that types the keys again.
+  void note_typed(bool ctrl_break, std::string_view bytes);
+  // "Save picture": what is shown, as the desktop's screenshot has it, to the page.
+  void save_picture();
+  // "Record": an animated GIF of what is shown, handed to the page when it stops.
+  void start_recording();
+  void stop_recording();
 
   TypingQueue pending_;
   bool restart_ = false;
+  std::vector<ScheduledKey> scheduled_;  // sorted by time
+  std::size_t next_scheduled_ = 0;
+  std::vector<ScheduledKey> typed_;  // since the program's last start
+  std::uint64_t started_ms_ = 0;     // the program's first wait
+  bool clock_started_ = false;
+  std::unique_ptr<GifRecorder> recorder_;
 
   bool graphics_ = false;
   bool picture_dirty_ = false;

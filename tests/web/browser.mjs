@@ -10,12 +10,15 @@ const kTypes = {
   '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// Serves the files of `dir` on 127.0.0.1 at a free port; resolves to the page's URL and
-// a function that stops the server. Nothing outside `dir` is served.
-export async function servePage(dir) {
+// Serves the files of `dir` on 127.0.0.1 at a free port (`port` asks for one); resolves to
+// the page's URL and a function that stops the server. Nothing outside `dir` is served,
+// nor the files named in `missing`.
+export async function servePage(dir, { missing = [], port = 0 } = {}) {
   const root = fs.realpathSync(dir);
   const server = http.createServer((request, response) => {
     let file;
@@ -26,7 +29,7 @@ export async function servePage(dir) {
     } catch {
       file = null;
     }
-    if (!file || !file.startsWith(root + path.sep)) {
+    if (!file || !file.startsWith(root + path.sep) || missing.includes(path.basename(file))) {
       response.writeHead(404).end();
       return;
     }
@@ -39,10 +42,20 @@ export async function servePage(dir) {
       response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(data);
     });
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const sockets = new Set();
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    stop: () => new Promise((resolve) => server.close(resolve)),
+    port: server.address().port,
+    // Stops at once, kept-alive connections too, so that the page sees no server.
+    stop: () => new Promise((resolve) => {
+      server.close(resolve);
+      for (const socket of sockets) socket.destroy();
+    }),
   };
 }
 
@@ -66,9 +79,9 @@ export function findChromium() {
   return null;
 }
 
-// Starts chromium headless with a fresh profile (Playwright makes one for every launch)
-// and without the background traffic that a closed network refuses.
-export async function launchChromium() {
+// Starts chromium headless with a fresh profile (Playwright makes one for every launch, or
+// it is `userDataDir`) and without the background traffic that a closed network refuses.
+export async function launchChromium(userDataDir = null) {
   let playwright;
   try {
     playwright = await import('playwright-core');
@@ -79,7 +92,7 @@ export async function launchChromium() {
   if (!executablePath) {
     throw new Error('no chromium found on PATH (or set GLK_CHROMIUM to its path)');
   }
-  return playwright.chromium.launch({
+  const options = {
     executablePath,
     headless: true,
     args: [
@@ -90,7 +103,15 @@ export async function launchChromium() {
       '--disable-component-update',
       '--disable-sync',
     ],
-  });
+  };
+  // A profile on disk, as a visitor's is (a page can only be installed from one); gives a
+  // context rather than a browser.
+  if (userDataDir) {
+    return playwright.chromium.launchPersistentContext(userDataDir, {
+      ...options, viewport: { width: 960, height: 760 },
+    });
+  }
+  return playwright.chromium.launch(options);
 }
 
 // A list of named checks, printed as they go, with a closing "N passed, N failed" line.

@@ -139,24 +139,38 @@ async function desktop(browser, url) {
   // The cursor blinks over the canvas where the program left it: after the clock, at
   // column 1 of row 25.
   const cursorAt = () => page.locator('#cursor').evaluate((e) => ({
-    shown: !e.hidden, left: e.style.left, top: e.style.top, opacity: getComputedStyle(e).opacity,
+    shown: !e.hidden, left: e.style.left, top: e.style.top,
   }));
-  const phases = new Set();
-  let where = null;
-  for (let i = 0; i < 12; i += 1) {
-    where = await cursorAt();
-    phases.add(where.opacity);
-    await page.waitForTimeout(40);
-  }
+  const where = await cursorAt();
   report.check('cursor under column 1 of row 25', where.shown && where.left === '0%' && where.top === '99.25%',
     JSON.stringify(where));
-  const timing = await page.locator('#cursor').evaluate((e) => {
-    const [animation] = e.getAnimations();
-    return animation && { cycle: animation.effect.getTiming().duration, start: animation.startTime };
+  // The cursor is an animated image the compositor plays: two frames, on in the cell's
+  // colour and off, each for half of the VGA's cycle of 16000/70.086 ms; no endless
+  // animation. Screenshots of it over a second catch it both on and off.
+  const blink = await page.evaluate(async () => {
+    const cursor = document.getElementById('cursor');
+    while (!cursor.src) await new Promise((resolve) => setTimeout(resolve, 20));
+    const bytes = new Uint8Array(await (await fetch(cursor.src)).arrayBuffer());
+    const view = new DataView(bytes.buffer);
+    const frames = [];
+    for (let pos = 8; pos < bytes.length;) {
+      const length = view.getUint32(pos);
+      const type = String.fromCharCode(...bytes.subarray(pos + 4, pos + 8));
+      if (type === 'fcTL') frames.push(view.getUint16(pos + 28) / view.getUint16(pos + 30) * 1000);
+      pos += length + 12;
+    }
+    return { frames, animations: cursor.getAnimations().length };
   });
-  report.check('cursor blinks at the VGA rate, in step with the program\'s clock',
-    phases.has('0') && phases.has('1') && timing && Math.abs(timing.cycle - 16000 / 70.086) < 0.01 &&
-    timing.start === 0, `${[...phases]} ${JSON.stringify(timing)}`);
+  const cursorBox = await page.locator('#cursor').boundingBox();
+  const seen = new Set();
+  for (let i = 0; i < 16 && seen.size < 2; i += 1) {
+    const shot = await page.screenshot({ clip: { x: cursorBox.x, y: cursorBox.y, width: Math.max(1, cursorBox.width), height: Math.max(1, cursorBox.height) } });
+    seen.add(shot.toString('base64'));
+    await page.waitForTimeout(37);
+  }
+  report.check('cursor blinks at the VGA rate, by the compositor, with no endless animation',
+    blink.frames.length === 2 && blink.frames.every((ms) => Math.abs(ms - 8000 / 70.086) < 0.01) &&
+    blink.animations === 0 && seen.size === 2, `${JSON.stringify(blink)}, ${seen.size} looks`);
 
   // At rest at the menu the page sleeps between the clock's ticks and the cursor's blinks.
   await cdp.send('Performance.enable');

@@ -1,7 +1,9 @@
 // The web build's figures, as the README states them: the size of all its files
 // gzip-compressed, the time from the page's load event to the menu on the screen, and how
 // busy the page's main thread is while the program waits at the menu (Chrome's own
-// performance metrics). Each figure is the median of several fresh page loads.
+// performance metrics), each the median of several fresh page loads; then the one-file
+// page's size and its time to the menu from file://, and all of chromium's processes at
+// the menu side by side with a blank page (tests/web/idle.mjs).
 //
 // Usage: node measure.mjs PAGE_DIR [RUNS]
 import fs from 'node:fs';
@@ -9,6 +11,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 import { launchChromium, servePage } from './browser.mjs';
+import { idleSideBySide } from './idle.mjs';
 
 const [pageDir, runsArg] = process.argv.slice(2);
 if (!pageDir) {
@@ -22,7 +25,8 @@ const median = (values) => {
 };
 
 let total = 0;
-for (const name of fs.readdirSync(pageDir).sort()) {
+const oneFile = 'glimmerletterkite.html';
+for (const name of fs.readdirSync(pageDir).sort().filter((n) => n !== oneFile && n !== 'sw.js')) {
   const data = fs.readFileSync(path.join(pageDir, name));
   const packed = zlib.gzipSync(data, { level: 9 }).length;
   total += packed;
@@ -67,10 +71,31 @@ try {
       `main thread is busy ${(busy.at(-1) * 100).toFixed(2)}% (script ${(script.at(-1) * 100).toFixed(2)}%)`);
     await context.close();
   }
+  // The one file from a disk.
+  const bytes = fs.readFileSync(path.join(pageDir, oneFile));
+  const oneStarts = [];
+  for (let run = 0; run < runs; run += 1) {
+    const context = await browser.newContext({ viewport: { width: 960, height: 760 } });
+    const page = await context.newPage();
+    await page.goto(`file://${path.resolve(pageDir, oneFile)}`);
+    oneStarts.push(await page.evaluate(async () => {
+      const shown = () => performance.getEntriesByName('glk-first-picture').length > 0;
+      while (!shown()) await new Promise((resolve) => setTimeout(resolve, 5));
+      return performance.getEntriesByName('glk-first-picture')[0].startTime;
+    }));
+    await context.close();
+  }
+  console.log(`${oneFile}: ${bytes.length} bytes, ${zlib.gzipSync(bytes, { level: 9 }).length} gzip; ` +
+    `from file:// the menu is drawn ${median(oneStarts).toFixed(1)} ms after navigation starts (median of ${runs})`);
 } finally {
   await browser.close();
-  await server.stop();
 }
+const idle = await idleSideBySide(`${server.url}?offline=0`, { seconds: 10, settleMs: 3000 });
+await server.stop();
+const pct = (v) => `${(v * 100).toFixed(2)}%`;
+console.log(`at rest for 10 s, side by side: all of chromium's processes ${pct(idle.pageAll)} of a core ` +
+  `for the page at the menu, ${pct(idle.blankAll)} for a blank page (${(idle.pageAll / idle.blankAll).toFixed(1)}x); ` +
+  `main thread ${pct(idle.pageMain)} against ${pct(idle.blankMain)}`);
 console.log(`median of ${runs}: menu on the screen ${median(starts).toFixed(1)} ms after the load ` +
   `event; main thread busy ${(median(busy) * 100).toFixed(2)}% of a core at the menu ` +
   `(script ${(median(script) * 100).toFixed(2)}%)`);

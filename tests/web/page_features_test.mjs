@@ -1,0 +1,577 @@
+// The page as people get it, in Debian's chromium driven by Playwright: the one-file page
+// opened from a disk, the folder opened from a disk, files that fail to load, the service
+// worker's offline start and its replacement by a new build, installability, the screen
+// reader's view (axe-core, the accessibility tree, the mirror's language, the live region),
+// the keyboard's way out of the picture, the phone's layout, the page's words in Russian,
+// the frame's focus cue, "Save picture", "Record", links with ?keys= and "Copy link", and
+// the JS heap over many restarts.
+//
+// Usage: node page_features_test.mjs PAGE_DIR RUN_DIR OUT_DIR
+//   PAGE_DIR  the web build (index.html, glimmerletterkite.html ...); missing: skipped (77)
+//   RUN_DIR   a native build's run directory, whose replay tool draws the reference pictures
+//   OUT_DIR   where screenshots, downloads and scratch copies of the build go
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { launchChromium, poll, Report, servePage } from './browser.mjs';
+
+const [pageDirArg, runDirArg, outDirArg] = process.argv.slice(2);
+if (!pageDirArg || !runDirArg || !outDirArg) {
+  console.error('usage: node page_features_test.mjs PAGE_DIR RUN_DIR OUT_DIR');
+  process.exit(2);
+}
+const pageDir = path.resolve(pageDirArg);
+const runDir = path.resolve(runDirArg);
+const outDir = path.resolve(outDirArg);
+if (!fs.existsSync(path.join(pageDir, 'glimmerletterkite.html'))) {
+  console.log(`skipped: no web build in ${pageDir} (./build.sh web or ./build.sh test makes it)`);
+  process.exit(77);
+}
+fs.mkdirSync(outDir, { recursive: true });
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+const report = new Report();
+const desktopSize = { viewport: { width: 960, height: 760 } };
+const phoneSize = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+const mirror = (page) => page.locator('#screen-text').textContent();
+const shows = (page, text, ms = 5000) => poll(async () => (await mirror(page)).includes(text), ms);
+const menuShown = (page, ms = 5000) => shows(page, 'Glimmerletterkite v2001.10', ms);
+const graphicsShown = (page, ms = 5000) =>
+  poll(() => page.evaluate(() => document.getElementById('screen').width === 640), ms);
+const noticeText = (page) => page.locator('#notice-text').textContent();
+// `url` with `name`=`value` in its query too.
+const withQuery = (url, name, value = '') => {
+  const result = new URL(url);
+  result.searchParams.set(name, value);
+  return result.href;
+};
+
+// The replay tool's picture of what is shown at `at` ms after `keys` (its --keys form).
+function replayPicture(keys, at, name) {
+  const file = path.join(outDir, name);
+  fs.rmSync(file, { force: true });
+  spawnSync(path.join(runDir, 'glimmerletterkite-replay'),
+    [...keys.flatMap((k) => ['--keys', k]), '--png', `${at}:${file}`, '--until', String(at + 100)],
+    { cwd: runDir, stdio: 'ignore' });
+  return fs.existsSync(file) ? fs.readFileSync(file) : null;
+}
+
+// Pixels (RGBA) of a picture file, decoded by the page's browser.
+function decode(page, bytes, type) {
+  return page.evaluate(async ([base64, type]) => {
+    const image = new Image();
+    image.src = `data:${type};base64,${base64}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return { width: image.width, height: image.height,
+      data: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
+  }, [bytes.toString('base64'), type]);
+}
+const canvasPixels = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('screen');
+  return { width: canvas.width, height: canvas.height,
+    data: Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data) };
+});
+// How many pixels of `a` differ from `b` in colour (sizes must match); -1 for other sizes.
+function differing(a, b) {
+  if (!a || !b || a.width !== b.width || a.height !== b.height) return -1;
+  let count = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    if (a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] || a.data[i + 2] !== b.data[i + 2]) count += 1;
+  }
+  return count;
+}
+// A 720x400 text screen within its 1440x1080 screenshot: each dot's colour at the middle of
+// the rows and columns it covers.
+function textScreenOf(shot) {
+  const data = [];
+  for (let y = 0; y < 400; y += 1) {
+    const sy = Math.floor((y + 0.5) * 1080 / 400);
+    for (let x = 0; x < 720; x += 1) {
+      const i = (sy * 1440 + x * 2) * 4;
+      data.push(shot.data[i], shot.data[i + 1], shot.data[i + 2], 255);
+    }
+  }
+  return { width: 720, height: 400, data };
+}
+
+async function download(page, click) {
+  const [file] = await Promise.all([page.waitForEvent('download', { timeout: 8000 }), click()]);
+  const where = path.join(outDir, file.suggestedFilename());
+  await file.saveAs(where);
+  return { name: file.suggestedFilename(), bytes: fs.readFileSync(where) };
+}
+
+// The frames of a GIF and their delays (centiseconds), read from its blocks.
+function gifFrames(bytes) {
+  const frames = [];
+  if (bytes.subarray(0, 6).toString('latin1') !== 'GIF89a') return null;
+  const width = bytes.readUInt16LE(6);
+  const height = bytes.readUInt16LE(8);
+  const flags = bytes[10];
+  let pos = 13 + (flags & 0x80 ? 3 * (2 << (flags & 7)) : 0);
+  const globalColours = flags & 0x80 ? 2 << (flags & 7) : 0;
+  let delay = 0;
+  const skipBlocks = () => {
+    while (bytes[pos] !== 0) pos += bytes[pos] + 1;
+    pos += 1;
+  };
+  while (pos < bytes.length) {
+    const kind = bytes[pos];
+    if (kind === 0x3b) return { width, height, globalColours, frames, ended: true };
+    if (kind === 0x21) {
+      if (bytes[pos + 1] === 0xf9) delay = bytes.readUInt16LE(pos + 4);
+      pos += 2;
+      skipBlocks();
+    } else if (kind === 0x2c) {
+      const local = bytes[pos + 9];
+      pos += 10 + (local & 0x80 ? 3 * (2 << (local & 7)) : 0);
+      pos += 1;  // the LZW code size
+      skipBlocks();
+      frames.push(delay);
+    } else {
+      return null;
+    }
+  }
+  return { width, height, globalColours, frames, ended: false };
+}
+
+// The one file from a disk, its size, and the time to the menu.
+async function oneFile(browser) {
+  const file = path.join(pageDir, 'glimmerletterkite.html');
+  const bytes = fs.readFileSync(file);
+  const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+  console.log(`one file: ${bytes.length} bytes, ${packed} gzip`);
+  report.check('one file under 400 KB', bytes.length < 400 * 1024, `${bytes.length}`);
+  report.check('one file under 200 KB gzip-compressed', packed < 200 * 1024, `${packed}`);
+  const html = bytes.toString('utf8');
+  report.check('one file loads nothing beside it',
+    !/\b(src|href)="(?!data:|#|https?:)[^"]+"/.test(html.replace(/<script type="text\/plain"[\s\S]*?<\/script>/, '')));
+
+  const context = await browser.newContext(desktopSize);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(`file://${file}`);
+  report.check('one file from file://: the menu comes up', await menuShown(page));
+  const start = await page.evaluate(() => performance.getEntriesByName('glk-first-picture')[0]?.startTime);
+  console.log(`one file from file://: first picture ${start?.toFixed(1)} ms after navigation start`);
+  report.check('one file from file://: no page error', errors.length === 0, errors.join('; '));
+  await page.keyboard.press('6');
+  report.check('one file from file://: the fonts and driver are inside (key 6 draws)', await graphicsShown(page));
+  await page.screenshot({ path: path.join(outDir, 'one-file.png') });
+  await context.close();
+}
+
+// The folder's page from a disk, and files that fail to load: words saying what to do.
+async function troubles(browser) {
+  for (const locale of ['en-US', 'ru-RU']) {
+    const context = await browser.newContext({ ...desktopSize, locale });
+    const page = await context.newPage();
+    await page.goto(`file://${path.join(pageDir, 'index.html')}`);
+    const shown = await poll(() => page.locator('#notice').isVisible(), 3000);
+    const text = await noticeText(page);
+    const words = locale === 'en-US' ? ['disk', 'web server'] : ['с диска', 'веб-сервер'];
+    report.check(`folder from file:// (${locale}): says to open the one file or serve the folder`,
+      shown && text.includes('glimmerletterkite.html') && words.every((w) => text.includes(w)), text);
+    await context.close();
+  }
+  for (const missing of ['glimmerletterkite.data', 'glimmerletterkite.wasm', 'glimmerletterkite.js', 'page.js']) {
+    const server = await servePage(pageDir, { missing: [missing] });
+    const context = await browser.newContext(desktopSize);
+    const page = await context.newPage();
+    await page.goto(`${server.url}?offline=0`);
+    const shown = await poll(() => page.locator('#notice').isVisible(), 5000);
+    const text = await noticeText(page);
+    report.check(`without ${missing}: within 5 s the page names it and offers "Start again"`,
+      shown && text.includes(missing) && (await page.locator('#notice-restart').isVisible()), text);
+    await context.close();
+    await server.stop();
+  }
+}
+
+// After one visit the page starts with no server; a new build replaces the old one whole.
+async function offline() {
+  const copy = path.join(outDir, 'served');
+  fs.rmSync(copy, { recursive: true, force: true });
+  fs.cpSync(pageDir, copy, { recursive: true });
+  let server = await servePage(copy);
+  const port = server.port;
+  const profile = path.join(outDir, 'profile');
+  fs.rmSync(profile, { recursive: true, force: true });
+  const context = await launchChromium(profile);
+  const page = context.pages()[0] || await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await page.goto(server.url);
+  await menuShown(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  report.check('installable as an app (no installability errors)', installabilityErrors.length === 0,
+    JSON.stringify(installabilityErrors));
+  const manifest = await cdp.send('Page.getAppManifest');
+  report.check('the manifest is read without errors', manifest.errors.length === 0 && manifest.data,
+    JSON.stringify(manifest.errors));
+  await server.stop();
+  await page.reload();
+  report.check('offline: the page starts with the server stopped', await menuShown(page));
+  await page.keyboard.press('6');
+  report.check('offline: the font and driver files come from the cache', await graphicsShown(page));
+
+  // A new build: another page and another worker. The page that reloads gets all of it.
+  fs.writeFileSync(path.join(copy, 'index.html'),
+    fs.readFileSync(path.join(copy, 'index.html'), 'utf8').replace('<main id="program">', '<main id="program" data-build="new">'));
+  fs.writeFileSync(path.join(copy, 'sw.js'),
+    fs.readFileSync(path.join(copy, 'sw.js'), 'utf8').replace(/glimmerletterkite-[0-9a-f]+/, 'glimmerletterkite-0123456789abcdef'));
+  server = await servePage(copy, { port });
+  await page.reload();
+  // The page's start finds the new worker, which fills its cache and then drops the old.
+  const caches = await poll(async () => {
+    const names = await page.evaluate(() => caches.keys());
+    return names.length === 1 && names[0].endsWith('0123456789abcdef') && names;
+  }, 8000, 200);
+  await page.reload();
+  const replaced = (await page.locator('#program').getAttribute('data-build')) === 'new';
+  report.check('a new build replaces the old cache', replaced &&
+    JSON.stringify(caches) === JSON.stringify(['glimmerletterkite-0123456789abcdef']), JSON.stringify(caches));
+  await context.close();
+  await server.stop();
+}
+
+async function axe(page, name) {
+  await page.addScriptTag({ content: axeSource });
+  const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  report.check(`axe-core: no violations ${name}`, found.length === 0, found.join('; '));
+}
+
+// What a screen reader gets, and the keyboard's way around the page.
+async function accessible(browser, url) {
+  const context = await browser.newContext(desktopSize);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await page.goto(url);
+  report.check('a11y: the menu comes up', await menuShown(page));
+  await axe(page, 'at the menu');
+  report.check('a11y: the mirror is Russian at the Russian menu',
+    (await page.locator('#screen-text').getAttribute('lang')) === 'ru');
+  report.check('a11y: the page itself is English for an English browser',
+    (await page.evaluate(() => document.documentElement.lang)) === 'en');
+  // The clock ticks on the screen; the live region stays quiet.
+  await page.evaluate(() => {
+    window.__spoken = [];
+    new MutationObserver(() => window.__spoken.push(document.getElementById('announce').textContent))
+      .observe(document.getElementById('announce'), { childList: true, characterData: true, subtree: true });
+  });
+  const clockBefore = (await mirror(page)).split('\n')[23];
+  await page.waitForTimeout(2300);
+  const clockAfter = (await mirror(page)).split('\n')[23];
+  const spoken = await page.evaluate(() => window.__spoken);
+  report.check('a11y: the clock\'s ticking is not read out', clockBefore !== clockAfter && spoken.length === 0,
+    `${clockBefore} / ${clockAfter} / ${JSON.stringify(spoken)}`);
+
+  await page.keyboard.press('q');
+  await shows(page, 'Выходите (Yes/No) ?');
+  const live = await poll(async () => {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    return nodes.some((n) => {
+      if (!(n.properties || []).some((p) => p.name === 'live' && p.value.value === 'polite')) return false;
+      const texts = [];
+      const walk = (node) => {
+        if (node.name && node.name.value) texts.push(node.name.value);
+        for (const child of node.childIds || []) if (byId.has(child)) walk(byId.get(child));
+      };
+      walk(n);
+      return texts.some((t) => t.includes('Выходите (Yes/No) ?'));
+    });
+  }, 3000, 200);
+  report.check('a11y: the accessibility tree\'s polite live region reads "Выходите (Yes/No) ?" after Q', live);
+  await page.keyboard.press('n');
+  await menuShown(page);
+
+  // The keyboard: Tab is the program's while the picture has the focus; Ctrl+Down arrow
+  // moves to the buttons, Tab goes on among them, Enter works one; the focus comes back.
+  await page.focus('#screen');
+  await page.keyboard.press('Tab');
+  report.check('keyboard: Tab stays with the picture', await page.evaluate(() => document.activeElement.id === 'screen'));
+  await page.keyboard.press('Control+ArrowDown');
+  const first = await page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+  report.check('keyboard: Ctrl+Down arrow moves the focus to the buttons', first !== 'screen' && first !== 'BODY', first);
+  const reached = new Set([first]);
+  for (let i = 0; i < 10; i += 1) {
+    await page.keyboard.press('Tab');
+    reached.add(await page.evaluate(() => document.activeElement.id || document.activeElement.tagName));
+  }
+  report.check('keyboard: Tab reaches every control', ['mute', 'touch-toggle', 'save-picture', 'record',
+    'copy-link', 'full-screen', 'A'].every((id) => reached.has(id)), [...reached].join(' '));
+  await page.focus('#mute');
+  await page.keyboard.press('Enter');
+  report.check('keyboard: Enter on Mute mutes and hands the keys back to the picture',
+    (await page.locator('#mute').getAttribute('aria-pressed')) === 'true' &&
+    await page.evaluate(() => document.activeElement.id === 'screen'));
+  await page.keyboard.press('0');
+  report.check('keyboard: then keys reach the program again', await shows(page, 'Вкл'));
+
+  // A graphics screen, described in a sentence.
+  await page.keyboard.press('6');
+  await graphicsShown(page);
+  const said = await mirror(page);
+  report.check('a11y: a graphics screen says which item and how to go back',
+    said.includes('Готовый пример') && said.includes('Any key returns to the menu'), said);
+  await axe(page, 'at a graphics screen');
+  await context.close();
+
+  const touch = await browser.newContext(desktopSize);
+  const touchPage = await touch.newPage();
+  await touchPage.goto(withQuery(url, 'touch'));
+  await menuShown(touchPage);
+  await axe(touchPage, 'with the touch keys');
+  await touch.close();
+}
+
+// A phone held upright, the page in Russian, full screen, the frame's cue.
+async function layouts(browser, url) {
+  const context = await browser.newContext({ ...phoneSize, locale: 'ru-RU' });
+  const page = await context.newPage();
+  await page.goto(url);
+  await menuShown(page);
+  const picture = await page.locator('#screen').boundingBox();
+  const keys = await page.locator('#touch-keys').boundingBox();
+  report.check('phone: the picture as wide as the screen', Math.abs(picture.width - 390) < 1,
+    JSON.stringify(picture));
+  report.check('phone: the keys right under the picture', keys.y - (picture.y + picture.height) < 8,
+    `picture ends at ${picture.y + picture.height}, keys start at ${keys.y}`);
+  const sizes = await page.$$eval('#touch-keys button', (buttons) =>
+    buttons.map((b) => b.getBoundingClientRect()).map((r) => [r.width, r.height]));
+  report.check('phone: every touch key at least 44x44', sizes.every(([w, h]) => w >= 44 && h >= 44),
+    JSON.stringify(sizes));
+  report.check('phone: all keys on the screen', keys.y + keys.height <= 844, JSON.stringify(keys));
+  const words = await page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    mute: document.getElementById('mute').textContent,
+    save: document.getElementById('save-picture').textContent,
+  }));
+  report.check('Russian browser: the page\'s words are Russian',
+    words.lang === 'ru' && words.mute === 'Без звука' && words.save === 'Сохранить картинку', JSON.stringify(words));
+  await page.screenshot({ path: path.join(outDir, 'phone-upright.png') });
+  await context.close();
+
+  const desk = await browser.newContext(desktopSize);
+  const deskPage = await desk.newPage();
+  await deskPage.goto(url);
+  await menuShown(deskPage);
+  report.check('a Full screen control', await deskPage.locator('#full-screen').isVisible());
+  await deskPage.click('#full-screen');
+  report.check('Full screen fills the screen with the program',
+    await poll(() => deskPage.evaluate(() => document.fullscreenElement?.id === 'program'), 2000));
+  await deskPage.screenshot({ path: path.join(outDir, 'desktop.png') });
+
+  // In a frame: a cue while the frame lacks the focus, gone once it is clicked.
+  await deskPage.evaluate(() => document.exitFullscreen().catch(() => {}));
+  const embedDir = path.join(outDir, 'embed');
+  fs.mkdirSync(embedDir, { recursive: true });
+  fs.writeFileSync(path.join(embedDir, 'index.html'), '<!doctype html><title>A lesson</title>' +
+    `<input id="outside"><iframe src="${url}" style="width:640px;aspect-ratio:4/3;border:0"></iframe>`);
+  const lesson = await servePage(embedDir);
+  await deskPage.goto(lesson.url);
+  await deskPage.focus('#outside');
+  const frame = await (await deskPage.waitForSelector('iframe')).contentFrame();
+  await frame.waitForSelector('#screen-text', { state: 'attached' });
+  await poll(() => frame.evaluate(() => document.getElementById('screen-text').textContent.includes('v2001')), 5000);
+  const cueWhileOut = await frame.locator('#focus-cue').isVisible();
+  await deskPage.click('iframe');
+  const cueAfter = await poll(async () => !(await frame.locator('#focus-cue').isVisible()), 2000);
+  report.check('in a frame: "click to start" while unfocused, gone after a click', cueWhileOut && cueAfter,
+    `${cueWhileOut} ${cueAfter}`);
+  await lesson.stop();
+  await desk.close();
+}
+
+// Pictures and recordings from the page, links that type keys, "Copy link".
+async function captures(browser, url) {
+  const context = await browser.newContext({ ...desktopSize, acceptDownloads: true });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const page = await context.newPage();
+
+  // ?keys= at the moment the replay tool presses them: the same frame, pixel for pixel;
+  // "Save picture" then gives that frame as a PNG.
+  const keys = '1500:6';
+  const frame3 = replayPicture([keys], 5600, 'frame3-replay.png');
+  await page.goto(withQuery(url, 'keys', keys));
+  const reached = await poll(() => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    if (canvas.width !== 640) return false;
+    const data = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] === 0xff && data[i + 1] === 0x55 && data[i + 2] === 0xff) return true;
+    }
+    return false;
+  }), 9000, 20);
+  const shown = await canvasPixels(page);
+  // What the canvas shows at the moment the picture is handed over, to compare the PNG with.
+  await page.evaluate(() => {
+    const save = Module.glkShot;
+    Module.glkShot = (...args) => {
+      const canvas = document.getElementById('screen');
+      window.__atShot = Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+      save(...args);
+    };
+  });
+  const saved = await download(page, () => page.click('#save-picture'));
+  const atShot = { width: 640, height: 480, data: await page.evaluate(() => window.__atShot) };
+  const reference = frame3 && await decode(page, frame3, 'image/png');
+  report.check(`?keys=${keys}: the canvas is the replay tool's frame 3, pixel for pixel`,
+    reached && differing(shown, reference) === 0, `reached ${reached}, ${differing(shown, reference)} differ`);
+  const picture = await decode(page, saved.bytes, 'image/png');
+  report.check('Save picture at graphics: a dated PNG of 640x480, the frame shown',
+    /^glimmerletterkite-\d{4}-\d\d-\d\d-\d\d-\d\d-\d\d\.png$/.test(saved.name) && differing(picture, atShot) === 0,
+    `${saved.name} ${picture.width}x${picture.height} ${differing(picture, atShot)} differ`);
+
+  // The help page: Ctrl+F5 saves it at 4:3, each dot as the replay tool draws it.
+  await page.keyboard.press('x');
+  await menuShown(page);
+  await page.keyboard.press('h');
+  await shows(page, 'Некоторые особенности программы:');
+  const help = replayPicture(['500:h'], 2000, 'help-replay.png');
+  const shot = await download(page, () => page.keyboard.press('Control+F5'));
+  const shotPixels = await decode(page, shot.bytes, 'image/png');
+  const helpReference = help && await decode(page, help, 'image/png');
+  fs.writeFileSync(path.join(outDir, 'help-page.png'), shot.bytes);
+  report.check('Ctrl+F5 at the text screen: a PNG of 1440x1080 with the replay tool\'s text screen',
+    shotPixels.width === 1440 && shotPixels.height === 1080 && differing(textScreenOf(shotPixels), helpReference) === 0,
+    `${shotPixels.width}x${shotPixels.height}, ${shotPixels.width === 1440 ? differing(textScreenOf(shotPixels), helpReference) : '-'} differ`);
+
+  // Record: the help page, then the menu with its clock, as an animated GIF of VGA colours
+  // whose delays add up to the time recorded.
+  await page.click('#record');
+  const startedAt = Date.now();
+  await page.waitForTimeout(700);
+  await page.keyboard.press('Escape');
+  await menuShown(page);
+  await page.waitForTimeout(2300);
+  const gif = await download(page, () => page.click('#record'));
+  const seconds = (Date.now() - startedAt) / 1000;
+  const frames = gifFrames(gif.bytes);
+  const total = frames ? frames.frames.reduce((a, b) => a + b, 0) / 100 : 0;
+  report.check('Record: a dated, whole animated GIF of 16 colours, at least 3 pictures',
+    /^glimmerletterkite-[\d-]+\.gif$/.test(gif.name) && frames && frames.ended && frames.globalColours === 16 &&
+    frames.frames.length >= 3, JSON.stringify(frames));
+  report.check('Record: the delays add up to the time recorded', Math.abs(total - seconds) < 0.4,
+    `${total} s of ${seconds} s`);
+
+  // Copy link: the keys typed so far, typed again by the link.
+  await page.goto(url);
+  await menuShown(page);
+  await page.keyboard.press('0');
+  await shows(page, 'Вкл');
+  await page.keyboard.press('e');
+  await shows(page, 'Choose next:');
+  await page.click('#copy-link');
+  const link = await poll(() => page.evaluate(() => navigator.clipboard.readText().catch(() => '')), 2000);
+  report.check('Copy link: a link with the keys typed', /[?&]keys=\d+%3A0(%2C|,)\d+%3Ae$/.test(link), link);
+  // The link's page ends where this one did (sound switched on, then the English menu,
+  // which starts with sound off), the clock's row aside.
+  const screenNow = async (p) => (await mirror(p)).split('\n').filter((_, i) => i !== 23).join('\n');
+  await page.waitForTimeout(1200);
+  const ended = await screenNow(page);
+  const again = await context.newPage();
+  await again.goto(link);
+  const last = Number(decodeURIComponent(link).match(/(\d+):e$/)[1]);
+  await shows(again, 'Choose next:', last + 5000);
+  await again.waitForTimeout(1200);
+  const replayed = await screenNow(again);
+  report.check('the copied link types them again: the same screen', replayed === ended, replayed);
+  await again.goto(withQuery(url, 'keys', 'soon:8'));
+  report.check('a link with keys that are no schedule says so',
+    await poll(async () => (await again.locator('#status').textContent()).includes('not a time'), 3000),
+    await again.locator('#status').textContent());
+  await context.close();
+}
+
+// "Start again" many times over: the JS heap after garbage collection stays where it was,
+// but for the code the engine compiles as more of the program gets hot (bounded by the
+// program's size) and the console's copy of each end's line.
+async function restarts(browser, url) {
+  const context = await browser.newContext(desktopSize);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await page.goto(url);
+  await menuShown(page);
+  // The heap's objects after garbage collection: bytes of code, and of everything else.
+  const heap = async () => {
+    await cdp.send('HeapProfiler.collectGarbage');
+    const chunks = [];
+    const take = (event) => chunks.push(event.chunk);
+    cdp.on('HeapProfiler.addHeapSnapshotChunk', take);
+    await cdp.send('HeapProfiler.takeHeapSnapshot', { reportProgress: false });
+    cdp.off('HeapProfiler.addHeapSnapshotChunk', take);
+    const { snapshot, nodes, strings } = JSON.parse(chunks.join(''));
+    const fields = snapshot.meta.node_fields;
+    const types = snapshot.meta.node_types[0];
+    const [typeAt, nameAt, sizeAt] = ['type', 'name', 'self_size'].map((f) => fields.indexOf(f));
+    const sizes = { code: 0, other: 0 };
+    for (let i = 0; i < nodes.length; i += fields.length) {
+      const type = types[nodes[i + typeAt]];
+      const compiled = type === 'code' || strings[nodes[i + nameAt]].includes('WasmNativeModule');
+      sizes[compiled ? 'code' : 'other'] += nodes[i + sizeAt];
+    }
+    return sizes;
+  };
+  // Ctrl-Break ends the program, "Start again" starts it: `count` whole runs, each to its
+  // menu, driven from inside the page so that nothing of the test's stays in its heap.
+  const cycles = (count) => page.evaluate(async (count) => {
+    const started = Module.onProgramStart;
+    for (let i = 0; i < count; i += 1) {
+      await new Promise((resolve) => {
+        Module.onProgramStart = () => {
+          started();
+          resolve();
+        };
+        Module.glkInput.push({ key: 'Cancel', code: 'Pause' }, { restart: true });
+        if (Module.glkWake) Module.glkWake();
+      });
+      while (!document.getElementById('screen-text').textContent.includes('v2001')) {
+        await new Promise((resolve) => setTimeout(resolve, 10));
+      }
+    }
+    Module.onProgramStart = started;
+  }, count);
+  await cycles(10);
+  const at10 = await heap();
+  await cycles(30);
+  const at40 = await heap();
+  const perCycle = (at40.other - at10.other) / 30;
+  console.log(`JS heap after GC, 10 then 40 restarts: code ${at10.code} then ${at40.code} bytes, ` +
+    `the rest ${at10.other} then ${at40.other} bytes (${perCycle.toFixed(0)} bytes a restart)`);
+  report.check('40 restarts: the JS heap but compiled code grows less than 128 bytes a restart',
+    perCycle < 128, `${perCycle}`);
+  report.check('...and the program still runs', await menuShown(page));
+  await context.close();
+}
+
+const server = await servePage(pageDir);
+let browser;
+try {
+  browser = await launchChromium();
+  await oneFile(browser);
+  await troubles(browser);
+  await offline();
+  await accessible(browser, `${server.url}?offline=0`);
+  await layouts(browser, `${server.url}?offline=0`);
+  await captures(browser, `${server.url}?offline=0`);
+  await restarts(browser, `${server.url}?offline=0`);
+} catch (error) {
+  report.check('the page test ran to its end', false, error.stack || String(error));
+} finally {
+  if (browser) await browser.close();
+  await server.stop();
+}
+process.exit(report.finish());
