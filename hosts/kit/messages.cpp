@@ -35,9 +35,14 @@ Keys at the menu:
   7, 9 "Windows" demonstrations   8 the flying saucer   H help (Space there: a hidden demo)
   E English   R Russian   Q or Esc exit (then Y or N)
 )" GLK_ON_LINUX(R"(  Any key ends a graphics screen. Ctrl+Pause (Ctrl+C in a terminal) is Ctrl-Break.
+  Pause (Ctrl+S in a terminal) holds the program until the next key; the title of the
+  window or the terminal says what the program is doing, where the terminal has one.
   In a terminal: pictures as images where it shows sixel, kitty or iTerm2 images, else
-  in coloured symbols; a terminal smaller than 80x25 gets a notice until it is larger.
+  in coloured symbols; a terminal of 80x24 shows all but one row, a smaller one gets a
+  notice until it is larger.
 )") GLK_ON_WINDOWS(R"(  Any key ends a graphics screen. Ctrl+Pause is Ctrl-Break.
+  Pause holds the program until the next key; the window's title says what the program
+  is doing.
 )") R"(  In the window: Alt+Enter full screen, Ctrl+F5 screenshot, Ctrl+F7 start/stop a
   recording (both into the pictures folder, Glimmerletterkite/).
 
@@ -95,10 +100,14 @@ constexpr Messages kRussian{
   E английский   R русский   Q или Esc выход (затем Y или N)
 )" GLK_ON_LINUX(R"(  Любая клавиша завершает графический экран. Ctrl+Pause (Ctrl+C в терминале) —
   это Ctrl-Break.
+  Pause (Ctrl+S в терминале) задерживает программу до следующей клавиши; заголовок
+  окна или терминала говорит, что программа делает, если у терминала он есть.
   В терминале: картинки изображениями, если он показывает изображения sixel, kitty
-  или iTerm2, иначе цветными символами; терминал меньше 80x25 получает сообщение,
-  пока его не увеличат.
+  или iTerm2, иначе цветными символами; терминал 80x24 показывает все строки, кроме
+  одной, а меньший получает сообщение, пока его не увеличат.
 )") GLK_ON_WINDOWS(R"(  Любая клавиша завершает графический экран. Ctrl+Pause — это Ctrl-Break.
+  Pause задерживает программу до следующей клавиши; заголовок окна говорит, что
+  программа делает.
 )") R"(  В окне: Alt+Enter во весь экран, Ctrl+F5 снимок экрана, Ctrl+F7 начать/закончить
   запись (то и другое в папку изображений, Glimmerletterkite/).
 
