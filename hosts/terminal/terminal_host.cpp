@@ -383,7 +383,13 @@ bool TerminalHost::paint(std::uint64_t) {
   paint_title();
   if (!out_.empty()) {
     session_.write(out_);
-    out_.clear();
+    // A picture for a huge terminal may have made it megabytes long; that room is not
+    // kept for the ordinary frames after it.
+    if (out_.capacity() > kKeptOutputBytes) {
+      std::string().swap(out_);
+    } else {
+      out_.clear();
+    }
   }
   // A terminal gone while it was written to: as the end of its input.
   if (session_.gone()) input_ended_ = true;

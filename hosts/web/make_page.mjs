@@ -44,6 +44,11 @@ html = html.replace(/<a href="HERSHEY-FONTS.txt"[^>]*>Fonts<\/a>/, () =>
   '<details id="fonts"><summary data-say="fonts">Fonts</summary>' +
   `<pre>${escape(text('HERSHEY-FONTS.txt'))}</pre></details>`);
 if (html.includes('HERSHEY-FONTS.txt')) fail('the fonts link was not replaced');
+// The licence likewise.
+html = html.replace(/<a href="LICENSE.txt"[^>]*>Licence<\/a>/, () =>
+  '<details id="licence"><summary data-say="licence">Licence</summary>' +
+  `<pre>${escape(text('LICENSE.txt'))}</pre></details>`);
+if (html.includes('LICENSE.txt')) fail('the licence link was not replaced');
 html = replaceOnce(html, '</body>',
   `<script type="application/octet-stream" id="glk-wasm">${packed('glimmerletterkite.wasm')}</script>\n` +
   `<script type="application/octet-stream" id="glk-data">${packed('glimmerletterkite.data')}</script>\n` +
@@ -54,7 +59,7 @@ fs.writeFileSync(path.join(out, 'glimmerletterkite.html'), html);
 // The service worker's files: the folder's page and all it loads.
 const files = ['index.html', 'page.css', 'page.js', 'glimmerletterkite.js', 'glimmerletterkite.wasm',
   'glimmerletterkite.data', 'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png',
-  'HERSHEY-FONTS.txt'];
+  'HERSHEY-FONTS.txt', 'LICENSE.txt'];
 const digest = crypto.createHash('sha256');
 for (const name of files) digest.update(name).update(read(name));
 const worker = fs.readFileSync(new URL('page/sw.js', import.meta.url), 'utf8')

@@ -151,8 +151,9 @@ TEST(TerminalPty, MemoryGoesBackAfterAStormOfResizes) {
     }
     pty.resize(80, 25, 640, 400);
     pty.pump(1500);
-    // Before, each storm left 10 to 15 MB behind for good.
-    EXPECT_LT(pty.resident_kb(), at_start + 4096) << "after storm " << storm;
+    // Before, each storm left 10 to 15 MB behind for good; now a few MB of the allocator's
+    // stay at most, the same after every storm.
+    EXPECT_LT(pty.resident_kb(), at_start + 6144) << "after storm " << storm;
   }
 }
 

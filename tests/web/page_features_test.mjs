@@ -302,6 +302,11 @@ async function accessible(browser, url) {
   await page.focus('#screen');
   await page.keyboard.press('Tab');
   report.check('keyboard: Tab stays with the picture', await page.evaluate(() => document.activeElement.id === 'screen'));
+  // The program took that Tab as a key, which the menu answers with its error screen; a
+  // key there brings the menu back.
+  report.check('keyboard: the program got the Tab', await shows(page, 'Ошибка ввода'));
+  await page.keyboard.press('Space');
+  await menuShown(page);
   await page.keyboard.press('Control+ArrowDown');
   const first = await page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
   report.check('keyboard: Ctrl+Down arrow moves the focus to the buttons', first !== 'screen' && first !== 'BODY', first);
