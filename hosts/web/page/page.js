@@ -446,12 +446,12 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    tell(say.saved(name));
     showCaptureNotice(say.saved(name));
   }
 
   // Over the picture, full screen too, for a few seconds: which file a capture went to.
-  // An element of the page's over the canvas, never drawn into the picture or a capture.
+  // An element of the page's over the canvas, never drawn into the picture or a capture;
+  // a live region of its own, so that the status line keeps saying what the program does.
   const captureNotice = $('capture-notice');
   const kCaptureNoticeMs = 4000;
   let captureNoticeTimer = 0;
