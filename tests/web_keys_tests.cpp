@@ -59,9 +59,16 @@ TEST(WebKeys, KeyEventsAreTheirPcKeysOrTheirText) {
       // Ctrl-Break.
       {"Pause", "Pause", kCtrl, {Kind::ctrl_break, {}}},
       {"Cancel", "Pause", kCtrl, {Kind::ctrl_break, {}}},
+      {"Cancel", "Pause", {}, {Kind::ctrl_break, {}}},  // some systems drop the Ctrl
+      // Pause without Ctrl: the PC's Pause key, Shift or Alt held or not; a touch key
+      // gives its name without a code.
+      {"Pause", "Pause", {}, {Kind::pause, {}}},
+      {"Pause", "Pause", kShift, {Kind::pause, {}}},
+      {"Pause", "Pause", kAlt, {Kind::pause, {}}},
+      {"Pause", "", {}, {Kind::pause, {}}},
       // The browser's own: shortcuts, keys that type nothing the code page has, lone
       // modifiers, dead keys and keys of an input method.
-      {"Pause", "Pause", {}, kBrowser},
+      {"Pause", "Pause", kMeta, kBrowser},
       {"c", "KeyC", kCtrl, kBrowser},
       {"r", "KeyR", kCtrl, kBrowser},
       {"t", "KeyT", kMeta, kBrowser},

@@ -11,6 +11,7 @@
 #include "hosts/kit/screen_dump.h"
 #include "hosts/kit/screenshot.h"
 #include "hosts/kit/sharp_scaler.h"
+#include "hosts/kit/status_text.h"
 #include "hosts/kit/text_screen_render.h"
 #include "hosts/kit/tone_generator.h"
 #include "hosts/kit/wall_clock.h"
@@ -77,6 +78,13 @@ EM_JS(void, js_tone, (int hz), {
 
 EM_JS(void, js_bell, (int ms), {
   if (Module["speaker"]) Module["speaker"].bell(ms);
+});
+
+// What the program is doing, in words of `language` ("ru" or "en"), for the page's status
+// line; `paused` while the Pause key holds it.
+EM_JS(void, js_status, (const char* utf8, const char* language, int paused), {
+  if (Module["glkStatus"])
+    Module["glkStatus"](UTF8ToString(utf8), UTF8ToString(language), paused != 0);
 });
 
 // The next thing the page sent in `Module.glkInput`: 0 nothing, 1 a key (its `key` and
@@ -157,8 +165,7 @@ void WebHost::schedule_keys(std::vector<ScheduledKey> keys) {
 
 void WebHost::release_scheduled_keys(std::uint64_t now) {
   while (next_scheduled_ < scheduled_.size() &&
-         started_ms_ + scheduled_[next_scheduled_].at_ms <= now &&
-         pending_.size() < kMaxPending) {
+         started_ms_ + scheduled_[next_scheduled_].at_ms <= now && pending_.size() < kMaxPending) {
     const ScheduledKey& key = scheduled_[next_scheduled_++];
     if (key.ctrl_break) {
       note_typed(true, {});
@@ -223,6 +230,11 @@ void WebHost::stop_recording() {
   }
 }
 
+void WebHost::show_status(const Status& status) {
+  status_ = status;
+  js_status(status_text(status).c_str(), status.language == 1 ? "en" : "ru", status.paused ? 1 : 0);
+}
+
 void WebHost::show_text(const TextScreen& screen) {
   if (graphics_) full_repaint_ = true;
   graphics_ = false;
@@ -268,6 +280,7 @@ void WebHost::queue(WebKey key) {
       note_typed(true, {});
       pending_.press_break();
       break;
+    case WebKey::Kind::pause: pending_.press_pause(); break;
   }
 }
 

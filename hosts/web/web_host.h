@@ -4,7 +4,8 @@
 //
 // What the host shows goes to the page's canvas through `Module.glkPaint` (the cursor, which
 // the page blinks over the canvas, through `Module.glkCursor`), the text screen as text to
-// `Module.glkText`, tones to `Module.speaker`. Key presses come from the browser's key-down
+// `Module.glkText`, tones to `Module.speaker`, what the program is doing (its status) to
+// `Module.glkStatus`. Key presses come from the browser's key-down
 // events and from the page's own keys and text field (`Module.glkInput`). The page
 // (page/index.html, page/page.js) provides those; without them (under node, say) the host
 // shows and sounds nothing and the program runs all the same.
@@ -41,7 +42,8 @@ class WebHost : public Host, private WaitAnswers {
   void tone_on(unsigned hz) override;
   void tone_off() override;
   void bell() override;
-  void show_status(const Status& status) override { status_ = status; }
+  // Tells the page (`Module.glkStatus`) what the program is doing, in its language.
+  void show_status(const Status& status) override;
 
   // A key-down from the browser; whether the program takes it (then the browser's own
   // action is prevented). Called while the program waits.

@@ -70,6 +70,7 @@ WebKey press(std::string bytes) {
 WebKey web_key(std::string_view key, std::string_view code, WebKeyModifiers mods) {
   if ((code == "Pause" && mods.ctrl) || key == "Cancel") return {WebKey::Kind::ctrl_break, {}};
   if (mods.meta) return {};
+  if (code == "Pause" || key == "Pause") return {WebKey::Kind::pause, {}};
   std::optional<PcKey> named = named_key(code);
   if (!named) named = named_key(key);
   if (named) {

@@ -7,6 +7,7 @@
 // arrows with Num Lock off). Keys held with Ctrl, Alt or Meta are the browser's shortcuts
 // (copy, reload, new tab, back ...), which the program never uses, as are F5 (reload), F11
 // (full screen) and F12 (developer tools); the one exception is Ctrl+Pause, Ctrl-Break.
+// Pause without Ctrl is the PC's Pause key, which holds the program until the next key.
 #pragma once
 
 #include <string>
@@ -26,6 +27,7 @@ struct WebKey {
     browser,     // not the program's: the browser keeps the key for itself
     bytes,       // one key press for the program, `bytes` as `KeyboardInput::press` takes it
     ctrl_break,  // Ctrl-Break
+    pause,       // the Pause key, as `KeyboardInput::press_pause` takes it
   };
   Kind kind = Kind::browser;
   std::string bytes;

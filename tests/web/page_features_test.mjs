@@ -3,8 +3,8 @@
 // worker's offline start and its replacement by a new build, installability, the screen
 // reader's view (axe-core, the accessibility tree, the mirror's language, the live region),
 // the keyboard's way out of the picture, the phone's layout, the page's words in Russian,
-// the frame's focus cue, "Save picture", "Record", links with ?keys= and "Copy link", and
-// the JS heap over many restarts.
+// the frame's focus cue, "Save picture", "Record", links with ?keys= and "Copy link", the
+// status line, the Pause key, the capture notice, and the JS heap over many restarts.
 //
 // Usage: node page_features_test.mjs PAGE_DIR RUN_DIR OUT_DIR
 //   PAGE_DIR  the web build (index.html, glimmerletterkite.html ...); missing: skipped (77)
@@ -400,6 +400,134 @@ async function layouts(browser, url) {
   await desk.close();
 }
 
+// Whether a polite live region of the accessibility tree holds text that starts `text`.
+async function politeRegionReads(cdp, text) {
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  return nodes.some((n) => {
+    if (!(n.properties || []).some((p) => p.name === 'live' && p.value.value === 'polite')) return false;
+    const texts = [];
+    const walk = (node) => {
+      if (node.name && node.name.value) texts.push(node.name.value);
+      for (const child of node.childIds || []) if (byId.has(child)) walk(byId.get(child));
+    };
+    walk(n);
+    return texts.some((t) => t.startsWith(text));
+  });
+}
+
+// The status line: what the program does, in the program's language (the browser's is
+// English), given to the live region only when it changes; the Pause key holds the
+// program until the next key, which it swallows; a capture's notice over the picture,
+// full screen too, never in the picture saved.
+async function statusAndPause(browser, url) {
+  const context = await browser.newContext({ ...desktopSize, acceptDownloads: true });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const line = () => page.locator('#status').textContent();
+  const says = (text, ms = 3000) => poll(async () => (await line()).startsWith(text), ms);
+  const saysIn = async (text, lang) => await says(text) &&
+    (await page.locator('#status').getAttribute('lang')) === lang &&
+    (await page.title()) === `Glimmerletterkite — ${await line()}`;
+  await page.goto(url);
+  await menuShown(page);
+  report.check('status: the Russian menu, in Russian in an English browser',
+    await saysIn('Меню: выберите клавишу 0–9', 'ru'), `${await line()} / ${await page.title()}`);
+  // The clock ticks at the menu; the status line stays as it is.
+  await page.evaluate(() => {
+    window.__lines = [];
+    new MutationObserver(() => window.__lines.push(document.getElementById('status').textContent))
+      .observe(document.getElementById('status'), { childList: true, characterData: true, subtree: true });
+  });
+  await page.waitForTimeout(2300);
+  report.check('status: unchanged while the menu\'s clock ticks',
+    (await page.evaluate(() => window.__lines)).length === 0, JSON.stringify(await page.evaluate(() => window.__lines)));
+
+  // English, and Pause at the menu: the key after it is swallowed (at the menu, X would be
+  // an error).
+  await page.keyboard.press('e');
+  report.check('status: after E, the English menu', await saysIn('Menu: press 0–9', 'en'),
+    `${await line()} / ${await page.title()}`);
+  await page.keyboard.press('Pause');
+  report.check('status: Pause at the English menu says "Paused"', await saysIn('Paused', 'en'), await line());
+  await page.keyboard.press('x');
+  await page.waitForTimeout(1500);
+  report.check('Pause: the next key is swallowed, the menu goes on',
+    await says('Menu: press 0–9') && (await mirror(page)).includes('Choose next:'), await line());
+  await page.keyboard.press('r');
+  await says('Меню:');
+
+  // Key 6's animation: its frames change the canvas; Pause holds them still.
+  const fingerprint = () => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let hash = 0;
+    for (let i = 0; i < data.length; i += 1) hash = (hash * 31 + data[i]) | 0;
+    return hash;
+  });
+  const canvasChanges = async (ms) => {
+    const before = await fingerprint();
+    return poll(async () => (await fingerprint()) !== before, ms, 50);
+  };
+  await page.keyboard.press('6');
+  await graphicsShown(page);
+  // Its first frames are black on black; then the canvas changes every 0.7 s or so.
+  const animated = await canvasChanges(6000) && await canvasChanges(2000);
+  const animating = await line();
+  // Held on a frame that shows something.
+  await poll(() => page.evaluate(() => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    for (let i = 0; i < data.length; i += 4) if (data[i] || data[i + 1] || data[i + 2]) return true;
+    return false;
+  }), 3000, 10);
+  await page.keyboard.press('Pause');
+  const paused = await says('Пауза');
+  const held = await canvasPixels(page);
+  await page.waitForTimeout(2000);
+  report.check('Pause during key 6: "Пауза" on the status line, the canvas unchanged over 2 s',
+    animated && paused && differing(held, await canvasPixels(page)) === 0 && (await line()).startsWith('Пауза'),
+    `${animated} ${paused} ${await line()}`);
+  const liveSays = await poll(() => politeRegionReads(cdp, 'Пауза'), 3000, 200);
+  report.check('status: the accessibility tree\'s polite status region reads "Пауза"', liveSays);
+
+  // Ctrl+F5, full screen, while held: the notice names the file over the picture; the PNG is
+  // the canvas as it is, without the notice.
+  await page.click('#full-screen');
+  await poll(() => page.evaluate(() => document.fullscreenElement?.id === 'program'), 2000);
+  const shot = await download(page, () => page.keyboard.press('Control+F5'));
+  const notice = page.locator('#capture-notice');
+  const noticeShown = await poll(async () => await notice.isVisible() &&
+    (await notice.textContent()).includes(shot.name), 2000);
+  const lineWithNotice = await line();
+  const inFullScreen = await page.evaluate(() => document.fullscreenElement?.contains(document.getElementById('capture-notice')));
+  await page.screenshot({ path: path.join(outDir, 'capture-notice.png') });
+  const png = await decode(page, shot.bytes, 'image/png');
+  report.check('Ctrl+F5: a notice over the picture names the file, in full screen too',
+    noticeShown && inFullScreen, `${await notice.textContent()} / ${shot.name} / ${inFullScreen}`);
+  report.check('Ctrl+F5: the notice is not in the PNG, which is the canvas pixel for pixel',
+    differing(png, held) === 0, `${differing(png, held)} differ`);
+  report.check('Ctrl+F5: the key is no key for the program: still held, and the status line says so',
+    lineWithNotice.startsWith('Пауза') && differing(held, await canvasPixels(page)) === 0, lineWithNotice);
+  report.check('the capture notice goes after a few seconds', await poll(async () => !(await notice.isVisible()), 6000));
+  await page.evaluate(() => document.exitFullscreen().catch(() => {}));
+
+  // A key ends the hold and is swallowed: the animation goes on, and a key after it ends it.
+  await page.keyboard.press('x');
+  const resumed = await says(animating) && await canvasChanges(3000);
+  await page.waitForTimeout(1000);
+  report.check('Pause: the next key lets the animation go on and is swallowed',
+    resumed && (await page.evaluate(() => document.getElementById('screen').width)) === 640 &&
+    (await line()) === animating, `${resumed} ${await line()}`);
+  await page.keyboard.press('x');
+  report.check('...and the key after it returns to the menu', await menuShown(page, 5000));
+
+  // Key 7 shows nothing for 17 s: the status line says so.
+  await page.keyboard.press('7');
+  report.check('status: after key 7, "Ещё один пример: первая надпись через 17 с…" in Russian',
+    await saysIn('Ещё один пример: первая надпись через 17 с', 'ru'), `${await line()} / ${await page.title()}`);
+  await context.close();
+}
+
 // Pictures and recordings from the page, links that type keys, "Copy link".
 async function captures(browser, url) {
   const context = await browser.newContext({ ...desktopSize, acceptDownloads: true });
@@ -572,6 +700,7 @@ try {
   await accessible(browser, `${server.url}?offline=0`);
   await layouts(browser, `${server.url}?offline=0`);
   await captures(browser, `${server.url}?offline=0`);
+  await statusAndPause(browser, `${server.url}?offline=0`);
   await restarts(browser, `${server.url}?offline=0`);
 } catch (error) {
   report.check('the page test ran to its end', false, error.stack || String(error));

@@ -3,7 +3,8 @@
 // screen readers, sounds its tones with Web Audio, and hands it the touch keys, the text
 // typed into the field and "Start again". Saves pictures and recordings, copies a link that
 // types the keys typed so far, and says in words what went wrong when the program cannot
-// start. The program (glimmerletterkite.js) takes the keyboard's key-downs itself.
+// start. The status line under the picture says what the program is doing, in its own
+// language, between the page's own messages. The program (glimmerletterkite.js) takes the keyboard's key-downs itself.
 'use strict';
 
 (() => {
@@ -40,6 +41,7 @@
       licence: 'Licence',
       licenceTitle: 'The MIT licence',
       space: 'Space',
+      pauseKey: 'Pause',
       backspace: 'Backspace',
       typeHere: 'Type a word here',
       typeWord: 'Type a word',
@@ -63,7 +65,7 @@
         'Chromium, Chrome, Edge or Firefox.',
       graphics: (item) => (item ? `Graphics screen: ${item}. ` : 'Graphics screen. ') +
         'Any key returns to the menu.',
-      saved: (name) => `Saved ${name}.`,
+      saved: (name) => `Saved ${name} in the browser's downloads.`,
       recording: 'Recording… (Record again to stop)',
       linkCopied: 'Link copied: it types the keys typed so far.',
       linkShown: (link) => `The link: ${link}`,
@@ -83,6 +85,7 @@
       licence: 'Лицензия',
       licenceTitle: 'Лицензия MIT',
       space: 'Пробел',
+      pauseKey: 'Пауза',
       backspace: 'Забой',
       typeHere: 'Введите слово здесь',
       typeWord: 'Введите слово',
@@ -107,7 +110,7 @@
         'современном Chromium, Chrome, Edge или Firefox.',
       graphics: (item) => (item ? `Графический экран: ${item}. ` : 'Графический экран. ') +
         'Любая клавиша — возврат в меню.',
-      saved: (name) => `Сохранено: ${name}.`,
+      saved: (name) => `Сохранено: ${name} в загрузках браузера.`,
       recording: 'Идёт запись… (ещё раз «Запись» — остановить)',
       linkCopied: 'Ссылка скопирована: она наберёт клавиши, набранные до сих пор.',
       linkShown: (link) => `Ссылка: ${link}`,
@@ -134,17 +137,58 @@
   }
   canvas.setAttribute('aria-label', say.screen);
 
+  // The status line: a message of the page's own (a file saved, a link copied, the
+  // program's end) for a while, else what the program says it is doing, in the program's
+  // language. It is a polite live region (role "status"): it changes only when its words
+  // do, so that a screen reader reads each once.
+  const kMessageMs = 8000;
+  let programStatus = null;  // { text, language }, from the program
+  let message = null;  // the page's own, in the page's language
+  let messageTimer = 0;
+  let troubled = false;  // the notice over the picture says what went wrong
+  function showLine() {
+    const [text, lang] = troubled ? ['', language] :
+      message !== null ? [message, language] :
+      programStatus ? [programStatus.text, programStatus.language] : ['', language];
+    if (status.lang !== lang) status.lang = lang;
+    if (status.textContent !== text) status.textContent = text;
+    const title = programStatus && !troubled && message === null ?
+      `Glimmerletterkite — ${programStatus.text}` : 'Glimmerletterkite';
+    if (document.title !== title) document.title = title;
+  }
+  // A message of the page's own; one that lasts (`ms` 0) stays until the next.
+  function tell(text, ms = kMessageMs) {
+    message = text;
+    clearTimeout(messageTimer);
+    if (ms) {
+      messageTimer = setTimeout(() => {
+        message = null;
+        showLine();
+      }, ms);
+    }
+    showLine();
+  }
+  function endMessage() {
+    clearTimeout(messageTimer);
+    message = null;
+  }
+  // From the program: what it does now. A hold by Pause shows at once, over any message.
+  function programSays(text, lang, paused) {
+    programStatus = { text, language: lang === 'en' ? 'en' : 'ru' };
+    if (paused) endMessage();
+    showLine();
+  }
+
   // What the page says over the picture when the program cannot run; "Start again" then
   // loads the page afresh.
   const notice = $('notice');
   const noticeRestart = $('notice-restart');
-  let troubled = false;
   function showNotice(text, offerRestart = true) {
     troubled = true;
     $('notice-text').textContent = text;
     notice.hidden = false;
     noticeRestart.hidden = !offerRestart;
-    status.textContent = '';
+    showLine();
   }
   noticeRestart.addEventListener('click', () => location.reload());
 
@@ -402,7 +446,22 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    status.textContent = say.saved(name);
+    showCaptureNotice(say.saved(name));
+  }
+
+  // Over the picture, full screen too, for a few seconds: which file a capture went to.
+  // An element of the page's over the canvas, never drawn into the picture or a capture;
+  // a live region of its own, so that the status line keeps saying what the program does.
+  const captureNotice = $('capture-notice');
+  const kCaptureNoticeMs = 4000;
+  let captureNoticeTimer = 0;
+  function showCaptureNotice(text) {
+    captureNotice.textContent = text;
+    captureNotice.hidden = false;
+    clearTimeout(captureNoticeTimer);
+    captureNoticeTimer = setTimeout(() => {
+      captureNotice.hidden = true;
+    }, kCaptureNoticeMs);
   }
 
   // "Save picture": the program's host hands over what it shows as the desktop's
@@ -431,11 +490,11 @@
     let link = url.href;
     if (typedKeys) link += `${url.search ? '&' : '?'}keys=${encodeURIComponent(typedKeys)}`;
     const shownLink = () => {
-      status.textContent = say.linkShown(link);
+      tell(say.linkShown(link));
     };
     if (navigator.clipboard && navigator.clipboard.writeText) {
       navigator.clipboard.writeText(link).then(() => {
-        status.textContent = say.linkCopied;
+        tell(say.linkCopied);
       }, shownLink);
     } else {
       shownLink();
@@ -444,6 +503,7 @@
   }
 
   let started = false;
+  let endedMessage = null;
   window.Module = {
     glkPaint: paint,
     glkCursor: moveCursor,
@@ -459,16 +519,21 @@
     },
     glkKeys: params.get('keys') || '',
     glkKeysRejected: (why) => {
-      status.textContent = say.badKeys(why);
+      tell(say.badKeys(why));
     },
+    glkStatus: programSays,
     speaker,
     onProgramStart: () => {
       started = true;
       restart.hidden = true;
-      if (!troubled) status.textContent = '';
+      programStatus = null;
+      if (message === endedMessage) endMessage();
+      showLine();
     },
     onProgramEnd: (code) => {
-      status.textContent = say.ended(code);
+      programStatus = null;
+      endedMessage = say.ended(code);
+      tell(endedMessage, 0);
       restart.hidden = false;
     },
     onAbort: (what) => {
@@ -579,7 +644,7 @@
     recorder = recorder ? null : { frame() {} };
     record.setAttribute('aria-pressed', String(Boolean(recorder)));
     send({ record: Boolean(recorder) });
-    if (recorder) status.textContent = say.recording;
+    if (recorder) tell(say.recording);
   }
   record.addEventListener('click', () => {
     backToPicture();
@@ -650,7 +715,7 @@
     showTouchKeys(touchKeys.hidden);
   });
 
-  const codes = { ' ': 'Space', Enter: 'Enter', Escape: 'Escape', Backspace: 'Backspace' };
+  const codes = { ' ': 'Space', Enter: 'Enter', Escape: 'Escape', Backspace: 'Backspace', Pause: 'Pause' };
   for (const button of touchKeys.querySelectorAll('button[data-key]')) {
     // A tap never moves the focus, so a phone's keyboard stays up for the field.
     button.addEventListener('mousedown', (event) => event.preventDefault());
