@@ -85,7 +85,7 @@ notice_ink=FFD75F
 notice_box=202040
 
 # 1. A 1366x768 desktop: the window opens at 920x690, centred.
-start_own_xvfb "$out" 90 140 1366x768x24 || exit 1
+start_own_xvfb "$out" 1366x768x24 || exit 1
 home=$out/home
 rm -rf "$home"
 mkdir -p "$home"
@@ -195,7 +195,7 @@ trap - EXIT
 
 # 6. A 1920x1080 desktop: twice the graphics screen. The line a failed run ends on is in
 # the title while the window waits for a key.
-start_own_xvfb "$out" 90 140 1920x1080x24 || exit 1
+start_own_xvfb "$out" 1920x1080x24 || exit 1
 lonely=$(mktemp -d)
 cp "$run_dir/glimmerletterkite" "$lonely/"
 program_dir=$lonely check "1920x1080: window opens" start_program

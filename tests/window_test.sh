@@ -17,7 +17,7 @@ rm -f "$out"/*.png
 
 # A display of our own.
 . "$(dirname "$0")/support/own_xvfb.sh"
-start_own_xvfb "$out" 90 140 1600x1200x24 || exit 1
+start_own_xvfb "$out" 1600x1200x24 || exit 1
 
 . "$(dirname "$0")/support/check.sh"
 

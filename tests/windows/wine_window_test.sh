@@ -28,7 +28,7 @@ wine_env "$wine_dir" || { echo "FAIL: no Wine prefix"; exit 1; }
 unpack_zip "$zip" "$out/unpacked" "$cmake" || { echo "FAIL: cannot unpack $zip"; exit 1; }
 app=$out/unpacked/Glimmerletterkite
 . "$(dirname "$0")/../support/own_xvfb.sh"
-start_own_xvfb "$out" 150 199 1600x1200x24 || exit 1
+start_own_xvfb "$out" 1600x1200x24 || exit 1
 
 start_program() {  # start_program [VAR=VALUE ...]: the program from its folder, under Wine
   (cd "$app" && exec env "$@" wine ./glimmerletterkite.exe) >"$out/program.log" \
