@@ -134,7 +134,8 @@ check "  the menu is shown" until_true 3 menu_shown
 # in what is saved.
 xdotool key --window "$window" 6
 check "notice: in the word animation" until_true 3 title_starts "Glimmerletterkite — Слово прыгает"
-check "notice: Welcome shown" until_true 6 welcome_shown
+# The second animation of a run shows its light magenta Welcome some 10 s after the key.
+check "notice: Welcome shown" until_true 15 welcome_shown
 xdotool key --window "$window" ctrl+F5
 # On 920x690 the picture's pixels are 1.4375 window pixels; the notice sits at the bottom
 # left, 8 pixels in, two lines high.
