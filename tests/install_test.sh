@@ -67,7 +67,7 @@ same_files() {  # same_files LIST [EXPECTED]: the list holds exactly the expecte
 
 # --- A display of our own.
 . "$(dirname "$0")/support/own_xvfb.sh"
-start_own_xvfb "$out" 141 190 1024x768x24 || exit 1
+start_own_xvfb "$out" 1024x768x24 || exit 1
 
 # has_colour FILE GEOMETRY HEX: whether the region holds that colour.
 has_colour() {

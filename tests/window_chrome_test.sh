@@ -85,7 +85,7 @@ notice_ink=FFD75F
 notice_box=202040
 
 # 1. A 1366x768 desktop: the window opens at 920x690, centred.
-start_own_xvfb "$out" 90 140 1366x768x24 || exit 1
+start_own_xvfb "$out" 1366x768x24 || exit 1
 home=$out/home
 rm -rf "$home"
 mkdir -p "$home"
@@ -134,7 +134,8 @@ check "  the menu is shown" until_true 3 menu_shown
 # in what is saved.
 xdotool key --window "$window" 6
 check "notice: in the word animation" until_true 3 title_starts "Glimmerletterkite — Слово прыгает"
-check "notice: Welcome shown" until_true 6 welcome_shown
+# The second animation of a run shows its light magenta Welcome some 10 s after the key.
+check "notice: Welcome shown" until_true 15 welcome_shown
 xdotool key --window "$window" ctrl+F5
 # On 920x690 the picture's pixels are 1.4375 window pixels; the notice sits at the bottom
 # left, 8 pixels in, two lines high.
@@ -195,7 +196,7 @@ trap - EXIT
 
 # 6. A 1920x1080 desktop: twice the graphics screen. The line a failed run ends on is in
 # the title while the window waits for a key.
-start_own_xvfb "$out" 90 140 1920x1080x24 || exit 1
+start_own_xvfb "$out" 1920x1080x24 || exit 1
 lonely=$(mktemp -d)
 cp "$run_dir/glimmerletterkite" "$lonely/"
 program_dir=$lonely check "1920x1080: window opens" start_program

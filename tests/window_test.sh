@@ -2,13 +2,23 @@
 # The window host for real: the program in a window under its own Xvfb, keys sent with
 # xdotool, screenshots checked for the colours where the screen must show them.
 #
-# Usage: window_test.sh RUN_DIR OUT_DIR X11_CLOSE TONE_CHECK
+# Usage: window_test.sh RUN_DIR OUT_DIR X11_CLOSE TONE_CHECK GROUP
+# GROUP picks the checks: `timing` those that measure real time (CPU at rest, the
+# recording's pace, the sound device's pace), which want a quiet machine; `closes` the
+# closes, under a load of its own; `bars` the picture in windows that are not 4:3; `main`
+# the rest. Each group runs on a display of its own, so that the groups can run side by
+# side, the timing group alone.
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing.
 set -u
 run_dir=$1
 out=$2
 x11_close=$3
 tone_check=$4
+group=$5
+case "$group" in
+  main | closes | bars | timing) ;;
+  *) echo "FAIL: unknown group $group"; exit 1 ;;
+esac
 for tool in Xvfb xdotool convert import; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
@@ -17,7 +27,7 @@ rm -f "$out"/*.png
 
 # A display of our own.
 . "$(dirname "$0")/support/own_xvfb.sh"
-start_own_xvfb "$out" 90 140 1600x1200x24 || exit 1
+start_own_xvfb "$out" 1600x1200x24 || exit 1
 
 . "$(dirname "$0")/support/check.sh"
 
@@ -80,6 +90,7 @@ wait_for_exit() {  # waits up to 5 s for the program to end; sets `code` to its 
   app_pid=""
 }
 
+if [ "$group" = main ]; then
 # 1. The menu: the title in light green on row 1, the menu in light magenta, the clock.
 check "window opens" start_program
 check "clock shown" wait_until 10 shows menu "$(text_cell 67 24 10)" 55FF55
@@ -89,8 +100,12 @@ check "clock light green on row 24" has_colour "$out/menu.png" "$(text_cell 67 2
 check "nothing on the choice row's right" bash -c "! convert '$out/menu.png' -crop '$(text_cell 60 7 20)' +repage -unique-colors txt:- | grep -qi '#FF55FF'"
 # No sound card here: the program runs silently and says nothing about it.
 check "nothing on stderr without a sound device" test ! -s "$out/program.err"
+fi
 
+if [ "$group" = timing ]; then
 # 2. Near-zero CPU at the menu: a busy loop would use a whole core.
+check "window opens at the menu" start_program
+menu_up
 ticks() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
 t0=$(ticks)
 sleep 5
@@ -99,7 +114,11 @@ hz=$(getconf CLK_TCK)
 cpu_percent=$(( (t1 - t0) * 100 / (5 * hz) ))
 echo "cpu at the menu: $((t1 - t0)) ticks of 1/$hz s in 5 s (${cpu_percent}%)"
 check "menu sleeps (under 20% of a core)" test "$cpu_percent" -lt 20
+"$x11_close" Glimmerletterkite
+wait_for_exit
+fi
 
+if [ "$group" = main ]; then
 # 3. A key from xdotool: 6 shows "Welcome" in graphics mode, first in light magenta in
 # frame 3 (3.5 s to 4.2 s after the key is read at the next clock tick); a key brings the
 # menu back.
@@ -128,7 +147,9 @@ check "exit question in light green on row 13" \
 xdotool key --window "$window" y 2>/dev/null  # the window is gone before the key's release
 wait_for_exit
 check "y ends the program with 0 (got $code)" test "$code" = 0
+fi
 
+if [ "$group" = closes ]; then
 # 5. Closing the window ends the program promptly with 0, from a graphics screen too.
 check "window opens again" start_program
 menu_up
@@ -169,7 +190,9 @@ kill "${busy[@]}" 2>/dev/null
 wait "${busy[@]}" 2>/dev/null
 check "12 closes during graphics screens: exit 0 and empty stderr each time" \
   test "$close_failures" -eq 0
+fi
 
+if [ "$group" = main ]; then
 # A window made huge is left unpainted and the program runs on; made small again, it
 # paints again.
 check "window opens for resizing" start_program
@@ -203,7 +226,9 @@ xdotool key --window "$window" space 2>/dev/null
 wait_for_exit
 check "a key then ends it with 0 (got $code)" test "$code" = 0
 rm -rf "$lonely"
+fi
 
+if [ "$group" = timing ]; then
 # Ctrl+F5 and Ctrl+F7: a screenshot and a recording in the pictures folder, each confirmed
 # in the window's title; the program never sees these keys.
 home=$out/home
@@ -257,10 +282,12 @@ for f in "$out"/recording-*.png; do
 done
 rm -f "$out"/recording-*.png
 check "recording shows the light magenta Welcome of frame 3" test "$magenta_frame" = yes
-wait_until 10 title_is_name
+wait_until 10 title_says_what_it_does
 "$x11_close" Glimmerletterkite
 wait_for_exit
+fi
 
+if [ "$group" = main ]; then
 # The command line: each option as a user gives it.
 help=$("$run_dir/glimmerletterkite" --help)
 help_code=$?
@@ -325,7 +352,9 @@ check "the error message keeps blinking" test "$text_on" -gt 2 -a "$text_off" -g
 check "the cursor keeps blinking" test "$cursor_on" -gt 2 -a "$cursor_off" -gt 2
 "$x11_close" Glimmerletterkite
 wait_for_exit
+fi
 
+if [ "$group" = bars ]; then
 # A window wider or taller than 4:3: the picture at the size a 4:3 window of 640x480
 # shows it, centred between equal black bars. The help page's lit pixels, in the wide
 # and tall windows, lie where they lie at 640x480, moved on by one bar.
@@ -363,14 +392,18 @@ check "1000x480: the picture between bars of 180 at either side" \
   test -n "$reference_box" -a "$wide_box" = "$(moved "$reference_box" 180 0)"
 check "640x800: the picture between bars of 160 above and below" \
   test -n "$reference_box" -a "$tall_box" = "$(moved "$reference_box" 0 160)"
+fi
 
+if [ "$group" = main ]; then
 # 6. Ctrl+Pause is Ctrl-Break: the program ends with exit code 255.
 check "window opens a third time" start_program
 menu_up
 xdotool key --window "$window" ctrl+Pause 2>/dev/null
 wait_for_exit
 check "Ctrl+Pause ends with 255 (got $code)" test "$code" = 255
+fi
 
+if [ "$group" = timing ]; then
 # 7. Sound: through SDL's "disk" driver, which writes what the speaker plays into a file at
 # the pace of a real device. Sound on and key 6: 1000 Hz for the first 700 ms of every
 # 1400 ms frame. While the speaker is silent the device sleeps and writes nothing, so the
@@ -400,13 +433,16 @@ check "1000 Hz tones of about 700 ms, the device asleep between them" tones_ok
 steepest=$(awk '/steepest/ { print $2 }' "$out/tones.txt")
 check "no clicks: steepest step $steepest below 0.25 (a raw square edge is 0.5)" \
   awk -v s="$steepest" 'BEGIN { exit !(s != "" && s < 0.25) }'
+fi
 
+if [ "$group" = main ]; then
 # 8. No display at all: one clear line on stderr and a non-zero exit.
 msg=$(cd "$run_dir" && DISPLAY= WAYLAND_DISPLAY= ./glimmerletterkite 2>&1 >/dev/null)
 status=$?
 lines=$(printf '%s\n' "$msg" | grep -c .)
 echo "without a display: exit $status: $msg"
 check "no display: non-zero exit and one line" test "$status" -ne 0 -a "$lines" -eq 1
+fi
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

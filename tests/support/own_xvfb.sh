@@ -1,27 +1,30 @@
 # Sourced by the tests that need a display: starts an Xvfb of their own and stops it when
 # the test ends.
 #
-#   start_own_xvfb OUT_DIR FIRST LAST SCREEN   e.g. start_own_xvfb "$out" 90 140 1600x1200x24
+#   start_own_xvfb OUT_DIR SCREEN   e.g. start_own_xvfb "$out" 1600x1200x24
 #
-# takes the first free display number from FIRST to LAST, exports DISPLAY, and sets a trap
-# that kills `app_pid` (when set) and the Xvfb at exit. Fails when no display could start.
+# exports DISPLAY, and sets a trap that kills `app_pid` (when set) and the Xvfb at exit.
+# Xvfb picks the display number itself (-displayfd) and writes it once it takes clients:
+# it claims a number by creating that display's sockets, so tests starting at once never
+# share one. Fails when no display could start.
 start_own_xvfb() {
-  local out=$1 first=$2 last=$3 screen=$4 n
+  local out=$1 screen=$2 n=""
   DISPLAY=""
-  for n in $(seq "$first" "$last"); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >"$out/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      sleep 0.1
-    done
-    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-      DISPLAY=":$n"
-      break
-    fi
+  rm -f "$out/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$out/xvfb.display" \
+    >"$out/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 200); do
+    # The number arrives with a newline; until then the file may hold part of it.
+    n=$(sed -n '1{/^[0-9][0-9]*$/p}' "$out/xvfb.display" 2>/dev/null)
+    [ -n "$n" ] && [ "$(tail -c 1 "$out/xvfb.display" | od -An -c | tr -d ' ')" = '\n' ] && break
+    n=""
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
   done
-  [ -n "$DISPLAY" ] || { echo "FAIL: no Xvfb display could be started"; return 1; }
+  [ -n "$n" ] && kill -0 "$xvfb_pid" 2>/dev/null ||
+    { echo "FAIL: no Xvfb display could be started"; cat "$out/xvfb.log"; return 1; }
+  DISPLAY=":$n"
   export DISPLAY
   app_pid=""
   trap stop_own_xvfb EXIT

@@ -28,7 +28,7 @@ wine_env "$wine_dir" || { echo "FAIL: no Wine prefix"; exit 1; }
 unpack_zip "$zip" "$out/unpacked" "$cmake" || { echo "FAIL: cannot unpack $zip"; exit 1; }
 app=$out/unpacked/Glimmerletterkite
 . "$(dirname "$0")/../support/own_xvfb.sh"
-start_own_xvfb "$out" 150 199 1600x1200x24 || exit 1
+start_own_xvfb "$out" 1600x1200x24 || exit 1
 
 start_program() {  # start_program [VAR=VALUE ...]: the program from its folder, under Wine
   (cd "$app" && exec env "$@" wine ./glimmerletterkite.exe) >"$out/program.log" \
@@ -62,6 +62,11 @@ has_colour() {  # has_colour FILE GEOMETRY HEX: whether the region holds that co
 }
 # The window opens at 1280x960 on a 1600x1200 screen: text cells of 16 x 38.4 pixels.
 text_cell() { echo "$(($3 * 16))x38+$((($1 - 1) * 16))+$((($2 - 1) * 384 / 10))"; }
+# The menu is up once its title shows (light green on row 1); a graphics screen once it
+# has gone. Wine starting up on a busy machine may take a while.
+title_cells=$(text_cell 31 1 27)
+menu_up() { shot "${1:-menu}" && has_colour "$out/${1:-menu}.png" "$title_cells" 55FF55; }
+graphics_up() { shot graphics && ! has_colour "$out/graphics.png" "$title_cells" 55FF55; }
 
 # Frame 3 of the ready example as the Linux replay tool draws it.
 "$linux_run/glimmerletterkite-replay" --keys 1500:6 --png 5600:"$out/frame3.png" --until 6000 \
@@ -88,9 +93,7 @@ svg_icon_32() {
 captures=$wine_pictures/Glimmerletterkite
 rm -rf "$captures"
 check "window opens under Wine" start_program
-sleep 3
-shot menu
-check "title light green on row 1" has_colour "$out/menu.png" "$(text_cell 31 1 27)" 55FF55
+check "title light green on row 1" wait_until 20 menu_up
 check "menu rows light magenta" has_colour "$out/menu.png" "$(text_cell 19 10 40)" FF55FF
 window_icon_32 >"$out/window-icon.txt"
 svg_icon_32 >"$out/svg-icon.txt"
@@ -99,27 +102,40 @@ icon_is_the_svgs() {
 }
 check "the window's icon is the saucer's, pixel for pixel" icon_is_the_svgs
 xdotool key --window "$window" ctrl+F5 2>/dev/null
-sleep 1
+window_title() { xdotool getwindowname "$window" 2>/dev/null; }
+title_has() { [[ "$(window_title)" == *"$1"* ]]; }
+# The title confirms the screenshot once its file is written.
+wait_until 10 title_has "saved:"
 screenshot=$(ls "$captures"/glimmerletterkite-*.png 2>/dev/null | head -n 1)
 check "Ctrl+F5: a PNG in the Pictures folder's Glimmerletterkite ($screenshot)" test -s "$screenshot"
 check "  of the text screen at 1440x1080" \
   test "$(identify -format '%wx%h' "$screenshot" 2>/dev/null)" = 1440x1080
 check "  with the light green title" has_colour "$screenshot" 486x43+540+0 55FF55
-sleep 2  # the title confirming the screenshot is the program's name again
-# Frame 3 lasts 700 ms from 3.5 s after the key is read (at the clock's next tick).
+# The title confirming the screenshot says what the program does again.
+title_says_what_it_does() { [[ "$(window_title)" == 'Glimmerletterkite — '* ]] && ! title_has "saved:"; }
+wait_until 10 title_says_what_it_does
+# Frame 3 lasts 700 ms from 3.5 s after the key is read (at the clock's next tick), and
+# shows once. Shots follow one another from the key on, each compared with the replay
+# tool's frame in the background, until one is the same or 12 s have passed: a busy
+# machine slows the comparisons, not the shots.
+is_frame3() {
+  convert "$1" -sample 640x480 "$1-640.png" 2>/dev/null &&
+    [ "$(compare -metric AE "$1-640.png" "$out/frame3.png" null: 2>&1)" = 0 ]
+}
+rm -f "$out"/welcome-*.png "$out/frame3-seen"
 xdotool key --window "$window" 6 2>/dev/null
-sleep 2.8
-same=no
-for i in $(seq 20); do
-  shot welcome
-  convert "$out/welcome.png" -sample 640x480 "$out/welcome-640.png"
-  if [ "$(compare -metric AE "$out/welcome-640.png" "$out/frame3.png" null: 2>&1)" = 0 ]; then
-    same=yes
-    break
-  fi
-  sleep 0.1
+deadline=$(($(date +%s%N) + 12000000000))
+comparisons=()
+shots=0
+while [ ! -e "$out/frame3-seen" ] && [ "$(date +%s%N)" -lt "$deadline" ]; do
+  shots=$((shots + 1))
+  shot "welcome-$shots"
+  (is_frame3 "$out/welcome-$shots.png" && touch "$out/frame3-seen") &
+  comparisons+=($!)
 done
-check "key 6: frame 3's Welcome, pixel for pixel the Linux replay tool's" test "$same" = yes
+wait "${comparisons[@]}"
+check "key 6: frame 3's Welcome, pixel for pixel the Linux replay tool's ($shots shots)" \
+  test -e "$out/frame3-seen"
 "$x11_close" Glimmerletterkite
 wait_for_exit
 check "closing the window ends with 0 (got $code)" test "$code" = 0
@@ -128,11 +144,14 @@ check "closing the window ends with 0 (got $code)" test "$code" = 0
 rm -f "$out/sound.raw"
 check "window opens with sound to a file" start_program SDL_AUDIODRIVER=disk \
   SDL_DISKAUDIOFILE="$(windows_path "$out/sound.raw")"
-sleep 2
+wait_until 20 menu_up
 xdotool key --window "$window" 0 2>/dev/null
-sleep 0.5
+# "Выкл" becomes "Вкл ": the sound field's fourth cell empties.
+sound_on() { shot sound-on && ! has_colour "$out/sound-on.png" "$(text_cell 55 9 1)" FF55FF; }
+wait_until 10 sound_on
 xdotool key --window "$window" 8 2>/dev/null
-sleep 4
+wait_until 10 graphics_up
+sleep 4  # the saucer's tone, at the device's own pace
 "$x11_close" Glimmerletterkite
 wait_for_exit
 check "closing the saucer's window ends with 0 (got $code)" test "$code" = 0
@@ -144,7 +163,7 @@ check "the saucer's tone: 1400 Hz for over a second" \
 
 # Ctrl+Pause is Ctrl-Break: exit code 255.
 check "window opens once more" start_program
-sleep 2
+wait_until 20 menu_up
 xdotool key --window "$window" ctrl+Pause 2>/dev/null
 wait_for_exit
 check "Ctrl+Pause ends with 255 (got $code)" test "$code" = 255
