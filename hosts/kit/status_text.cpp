@@ -12,7 +12,7 @@ struct Words {
 
 // In the order of `Activity`.
 constexpr std::array<Words, 12> kActivities = {{
-    {"Меню: выберите клавишу 0–9, H, E/R или Q; клавиша действует, когда идут часы",
+    {"Меню: выберите клавишу 0–9, H, E/R или Q; клавиша срабатывает, когда обновляются часы",
      "Menu: press 0–9, H, E/R or Q; a key acts when the clock ticks"},
     {"Номер шрифта: цифра от 0 до 9 (1, затем 0 — шрифт 10)",
      "Font number: a digit from 0 to 9 (1 then 0 for font 10)"},
