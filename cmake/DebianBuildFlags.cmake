@@ -27,4 +27,5 @@ if(GLK_DEBIAN_BUILD_FLAGS AND GLK_DPKG_BUILDFLAGS AND NOT GLK_SANITIZE AND NOT G
     endif()
   endforeach()
   message(STATUS "Debian build flags: ${GLK_DPKG_BUILDFLAGS} (hardening=+all)")
+  set(GLK_HARDENED ON)
 endif()

@@ -303,10 +303,14 @@ check "Depends names the package of every shared library used (missing:$unlisted
 
 # Nothing for lintian to say: no error, warning, information or pedantic tag. (Its one
 # line when run as root, a note of its own, is not about the package.)
+# A build without Debian's hardening flags (GLK_HARDENED=0: debug, sanitizers) may have
+# only the hardening tags.
 lintian -EvIL +pedantic "$deb" >"$out/lintian.txt" 2>&1
 cat "$out/lintian.txt"
+unhardened='^$'
+[ "${GLK_HARDENED:-1}" = 1 ] || unhardened='^I: glimmerletterkite: hardening-no-(bindnow|fortify-functions|pie|relro|stackprotector) '
 check "lintian -EvIL +pedantic finds nothing" \
-  test -z "$(grep -v -e '^running with root privileges is not recommended!$' -e '^N: ' "$out/lintian.txt")"
+  test -z "$(grep -v -e '^running with root privileges is not recommended!$' -e '^N: ' "$out/lintian.txt" | grep -v -E "$unhardened")"
 
 # --- 3. The package unpacked into a scratch root runs from there.
 root="$out/root"
