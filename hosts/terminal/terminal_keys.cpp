@@ -169,8 +169,13 @@ void KeyDecoder::filter(unsigned char b) {
     } else if (b >= 0x20 && b <= 0x3F && sequence_.size() < kMaxSequence) {
       if (b <= 0x2F) unusable_ = true;
       // libtermkey adds the digits up in a long that overflows, and takes a negative
-      // number for a character to look up.
-      digits_ = b >= '0' && b <= '9' ? digits_ + 1 : 0;
+      // number for a character to look up. Only ';' starts a new number there: it reads
+      // past any other byte ("1:2" is twelve), so the digits on both sides count as one.
+      if (b >= '0' && b <= '9') {
+        ++digits_;
+      } else if (b == ';') {
+        digits_ = 0;
+      }
       if (digits_ > kMaxDigits) unusable_ = true;
       sequence_ += static_cast<char>(b);
       return;

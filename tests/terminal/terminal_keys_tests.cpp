@@ -152,6 +152,9 @@ TEST(TerminalKeys, WhatNoKeySendsIsDroppedAndTheKeysAfterItCome) {
       // A number that overflows libtermkey's sum became a negative character.
       {"\x1b[17225152056605205660uq", {key("q")}},
       {"\x1b[1;17225152056605205660Aq", {key("q")}},
+      // It reads on past a colon: the parts of "1:2" make one number.
+      {"\x1b[160525652:56616052:5606uq", {key("q")}},
+      {"\x1b[1;2:3:4:5:6:7:8:9:10Aq", {key("q")}},
       // After a mouse report libtermkey took three bytes raw: here the second of Л, 0x9B,
       // was left alone as the 8-bit CSI of a sequence nobody checked.
       {"\x1b[M?!\xd0\x9b*Hq", {key("*"), key("H"), key("q")}},
