@@ -4,20 +4,33 @@
 
 namespace glk {
 
-std::string row_text(const TextScreen& screen, int row) {
-  std::string bytes;
+namespace {
+
+// Appends a row's characters as UTF-8: at most three bytes each.
+void append_row(std::string& out, const TextScreen& screen, int row) {
   for (int column = 1; column <= kColumns; ++column) {
-    bytes += static_cast<char>(screen.at(column, row).ch);
+    cp866::append_utf8(out, cp866::to_unicode(screen.at(column, row).ch));
   }
-  return cp866::to_utf8(bytes);
 }
 
+}  // namespace
+
+std::string row_text(const TextScreen& screen, int row) {
+  std::string out;
+  out.reserve(kColumns * 3);
+  append_row(out, screen, row);
+  return out;
+}
+
+// Built in one string without a copy a row: the page asks for it every second.
 std::string screen_text(const TextScreen& screen) {
   std::string out;
+  out.reserve(kRows * (kColumns * 3 + 1));
   for (int row = 1; row <= kRows; ++row) {
-    std::string line = row_text(screen, row);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
+    const std::size_t start = out.size();
+    append_row(out, screen, row);
+    while (out.size() > start && out.back() == ' ') out.pop_back();
+    out += '\n';
   }
   return out;
 }
