@@ -168,18 +168,48 @@ void WebHost::release_scheduled_keys(std::uint64_t now) {
          started_ms_ + scheduled_[next_scheduled_].at_ms <= now && pending_.size() < kMaxPending) {
     const ScheduledKey& key = scheduled_[next_scheduled_++];
     if (key.ctrl_break) {
-      note_typed(true, {});
-      pending_.press_break();
+      press_break();
     } else {
-      const std::string bytes(1, static_cast<char>(key.byte));
-      note_typed(false, bytes);
-      pending_.press(bytes);
+      press(std::string(1, static_cast<char>(key.byte)));
     }
   }
 }
 
+bool WebHost::end_hold() {
+  if (!holding_) return false;
+  holding_ = false;
+  held_ms_ += now_ms() - held_since_ms_;
+  return true;
+}
+
+void WebHost::press(std::string bytes) {
+  if (bytes.empty()) return;  // no key, which would not end a hold either
+  if (!end_hold()) note_typed(false, bytes);
+  pending_.press(std::move(bytes));
+}
+
+void WebHost::type(std::string text) {
+  // The first key of a text typed during a hold ends it: an extended key is two bytes.
+  const std::size_t swallowed = !end_hold() ? 0 : text[0] == '\0' && text.size() > 1 ? 2 : 1;
+  note_typed(false, std::string_view(text).substr(swallowed));
+  pending_.type(std::move(text));
+}
+
+void WebHost::press_break() {
+  end_hold();
+  note_typed(true, {});
+  pending_.press_break();
+}
+
+void WebHost::press_pause() {
+  if (!holding_) held_since_ms_ = now_ms();
+  holding_ = true;
+  pending_.press_pause();
+}
+
 void WebHost::note_typed(bool ctrl_break, std::string_view bytes) {
-  const std::uint64_t at = clock_started_ ? now_ms() - started_ms_ : 0;
+  if (!ctrl_break && bytes.empty()) return;
+  const std::uint64_t at = clock_started_ ? now_ms() - started_ms_ - held_ms_ : 0;
   if (ctrl_break) {
     typed_.push_back({at, true, 0});
   } else {
@@ -272,15 +302,9 @@ void WebHost::queue(WebKey key) {
   if (pending_.size() >= kMaxPending) return;
   switch (key.kind) {
     case WebKey::Kind::browser: break;
-    case WebKey::Kind::bytes:
-      note_typed(false, key.bytes);
-      pending_.press(std::move(key.bytes));
-      break;
-    case WebKey::Kind::ctrl_break:
-      note_typed(true, {});
-      pending_.press_break();
-      break;
-    case WebKey::Kind::pause: pending_.press_pause(); break;
+    case WebKey::Kind::bytes: press(std::move(key.bytes)); break;
+    case WebKey::Kind::ctrl_break: press_break(); break;
+    case WebKey::Kind::pause: press_pause(); break;
   }
 }
 
@@ -293,10 +317,7 @@ void WebHost::take_page_input() {
       case 1: queue(web_key(key.data(), code.data())); break;
       case 2: {
         std::string text = text_bytes(key.data());
-        if (!text.empty() && pending_.size() < kMaxPending) {
-          note_typed(false, text);
-          pending_.type(std::move(text));
-        }
+        if (!text.empty() && pending_.size() < kMaxPending) type(std::move(text));
         break;
       }
       case 3: restart_ = true; break;
@@ -401,6 +422,8 @@ void WebHost::wait_for_restart(int code) {
   }
   restart_ = false;
   typed_.clear();
+  holding_ = false;
+  held_ms_ = 0;
   js_keys_typed("");
   clock_started_ = false;
   js_program_started();

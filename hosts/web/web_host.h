@@ -81,8 +81,17 @@ class WebHost : public Host, private WaitAnswers {
   void paint_area(int x, int y, int w, int h);
   // The scheduled keys whose moment has come, queued as if pressed.
   void release_scheduled_keys(std::uint64_t now);
-  // Remembers a key (or a typed text, or Ctrl-Break) the program is handed, for a link
-  // that types the keys again.
+  // Hand the keyboard a key press, a text to type, Ctrl-Break or Pause, in order,
+  // remembering the keys for a link that types them again. The keyboard swallows the key
+  // that ends a hold of Pause: the link leaves it out, and counts its times without the
+  // holds, so that its keys come at the same points of the program.
+  void press(std::string bytes);
+  void type(std::string text);
+  void press_break();
+  void press_pause();
+  // Ends the hold, if there is one; whether there was.
+  bool end_hold();
+  // Remembers a key (or a typed text, or Ctrl-Break) the program is handed.
   void note_typed(bool ctrl_break, std::string_view bytes);
   // "Save picture": what is shown, as the desktop's screenshot has it, to the page.
   void save_picture();
@@ -97,6 +106,9 @@ class WebHost : public Host, private WaitAnswers {
   std::vector<ScheduledKey> typed_;  // since the program's last start
   std::uint64_t started_ms_ = 0;     // the program's first wait
   bool clock_started_ = false;
+  bool holding_ = false;  // Pause was pressed, and no key since
+  std::uint64_t held_since_ms_ = 0;
+  std::uint64_t held_ms_ = 0;  // the holds' time since the program's last start
   std::unique_ptr<GifRecorder> recorder_;
 
   bool graphics_ = false;

@@ -603,13 +603,28 @@ async function captures(browser, url) {
   // Copy link: the keys typed so far, typed again by the link.
   await page.goto(url);
   await menuShown(page);
+  const pressedZero = Date.now();
   await page.keyboard.press('0');
   await shows(page, 'Вкл');
+  // A hold of Pause between them: the key that ends it (8, the saucer) is swallowed, and
+  // the link has neither it nor the hold's time.
+  const pausePressed = Date.now();
+  await page.keyboard.press('Pause');
+  await poll(async () => (await page.locator('#status').textContent()).startsWith('Пауза'), 2000);
+  await page.waitForTimeout(1500);
+  const held = Date.now() - pausePressed;
+  await page.keyboard.press('8');
+  await page.waitForTimeout(300);
+  const between = Date.now() - pressedZero;
   await page.keyboard.press('e');
   await shows(page, 'Choose next:');
   await page.click('#copy-link');
   const link = await poll(() => page.evaluate(() => navigator.clipboard.readText().catch(() => '')), 2000);
-  report.check('Copy link: a link with the keys typed', /[?&]keys=\d+%3A0(%2C|,)\d+%3Ae$/.test(link), link);
+  report.check('Copy link: a link with the keys typed, not the one that ended a pause',
+    /[?&]keys=\d+%3A0(%2C|,)\d+%3Ae$/.test(link), link);
+  const [first, second] = decodeURIComponent(link).match(/keys=(\d+):0,(\d+):e$/)?.slice(1).map(Number) ?? [0, 0];
+  report.check('Copy link: the pause\'s time left out', second - first < between - held + 500,
+    `${second - first} ms between the keys in the link, ${between} ms with a pause of ${held} ms`);
   // The link's page ends where this one did (sound switched on, then the English menu,
   // which starts with sound off), the clock's row aside.
   const screenNow = async (p) => (await mirror(p)).split('\n').filter((_, i) => i !== 23).join('\n');
