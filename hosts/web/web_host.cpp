@@ -209,7 +209,8 @@ void WebHost::press_pause() {
 
 void WebHost::note_typed(bool ctrl_break, std::string_view bytes) {
   if (!ctrl_break && bytes.empty()) return;
-  const std::uint64_t at = clock_started_ ? now_ms() - started_ms_ - held_ms_ : 0;
+  const std::uint64_t ran = clock_started_ ? now_ms() - started_ms_ : 0;
+  const std::uint64_t at = ran > held_ms_ ? ran - held_ms_ : 0;
   if (ctrl_break) {
     typed_.push_back({at, true, 0});
   } else {
