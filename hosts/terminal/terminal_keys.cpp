@@ -238,6 +238,12 @@ void KeyDecoder::filter(unsigned char b) {
 
 void KeyDecoder::pass(std::string_view bytes) {
   if (bytes.empty()) return;
+  if (bytes == "\x1b") {
+    if (lone_escs_ >= kMaxLoneEscs) return;
+    ++lone_escs_;
+  } else {
+    lone_escs_ = 0;
+  }
   backlog_ += bytes;
   after_esc_ = bytes.back() == '\x1b';
 }
@@ -275,6 +281,9 @@ std::optional<TerminalEvent> KeyDecoder::next(bool force) {
       if (!backlog_.empty() && termkey_get_buffer_remaining(keys_) > 0) continue;
       return std::nullopt;
     }
+    // The Escs before this key are taken (a lone Esc pressed again and again is a key each
+    // time); so are those of the run it began, whose rest was never passed on.
+    if (backlog_.empty()) lone_escs_ = 0;
     if (auto event = event_for(keys_, key)) return event;
   }
 }

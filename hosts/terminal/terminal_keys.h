@@ -58,6 +58,10 @@ class KeyDecoder {
   void feed();
   static constexpr std::size_t kMaxSequence = 64;
   static constexpr int kMaxDigits = 9;  // more than any number a terminal sends
+  // libtermkey reads an Esc before a key as Alt with that key, and so a run of Escs as one
+  // key nested a level deeper for each: a long run before an unfinished sequence made it
+  // write outside its buffer. This many in a row reach it; the rest of the run is dropped.
+  static constexpr int kMaxLoneEscs = 2;
   TermKey* keys_;
   std::string backlog_;      // passed on, but not yet taken by libtermkey's buffer
   std::string sequence_;     // the start of a control sequence, held
@@ -67,6 +71,7 @@ class KeyDecoder {
   int utf8_left_ = 0;        // continuation bytes still to come of a character
   bool skipping_ = false;    // in an overlong sequence, which is dropped whole
   bool after_esc_ = false;   // the last byte passed on was an Esc
+  int lone_escs_ = 0;        // Escs passed on one after another since libtermkey's last key
   bool esc_passed_ = false;  // the Esc of `sequence_` was passed on before it
 };
 

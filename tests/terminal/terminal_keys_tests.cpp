@@ -104,6 +104,24 @@ TEST(TerminalKeys, LoneEscWaitsForTheRestOfASequenceUntilForced) {
   EXPECT_LE(decoder.sequence_timeout_ms(), 200);
 }
 
+TEST(TerminalKeys, ARunOfEscsIsCutShortAndEscPressedAgainIsAKeyEachTime) {
+  // libtermkey nests a key a level deeper for each Esc before it; with a long run before
+  // an unfinished "Esc O" it wrote outside its buffer.
+  KeyDecoder decoder("xterm-256color");
+  for (const int run : {130, 255, 1000}) {
+    decode(decoder, std::string(static_cast<std::size_t>(run), '\x1b') + "O");
+    while (decoder.next(true)) {
+    }
+    EXPECT_FALSE(decoder.holding()) << run;
+    EXPECT_EQ(decode(decoder, "q"), std::vector{key("q")}) << run;
+  }
+  // Esc pressed three times, each taken before the next comes: three keys.
+  for (int press = 0; press < 3; ++press) {
+    EXPECT_EQ(decode(decoder, "\x1b"), std::vector<TerminalEvent>{});
+    EXPECT_EQ(decoder.next(true), key("\x1b")) << press;
+  }
+}
+
 TEST(TerminalKeys, AnswersToQueriesAreToldFromKeys) {
   KeyDecoder decoder("xterm");
   EXPECT_EQ(decode(decoder, "\x1b[?62;4;22cq\x1b[6;16;8t"),
