@@ -117,14 +117,12 @@ done
 check "Pause: the picture stands still for 2.5 s" test "$held" = yes
 check "Pause: still paused after 2.5 s" title_has "Пауза"
 xdotool key --window "$window" x
-check "the next key ends the pause" until_true 2 bash -c "! [[ '$(title)' == *Пауза* ]]"
-moved=no
-for i in 1 2 3 4 5; do
-  sleep 0.5
-  shot "going-$i"
-  same_image "$out/paused-0.png" "$out/going-$i.png" || moved=yes
-done
-check "  and the animation goes on: the key was swallowed" test "$moved" = yes
+not_paused() { ! title_has "Пауза"; }
+check "the next key ends the pause" until_true 2 not_paused
+# A frame is 1.4 s, half of it blank, and its colour is drawn at random, black among them:
+# the picture may stay black for a few seconds.
+moved() { shot going && ! same_image "$out/paused-0.png" "$out/going.png"; }
+check "  and the animation goes on: the key was swallowed" until_true 8 moved
 check "  the title is the animation's again" title_starts "Glimmerletterkite — Слово прыгает"
 xdotool key --window "$window" x
 check "a further key ends the animation" until_true 4 title_starts "Glimmerletterkite — Меню: "
