@@ -276,6 +276,23 @@ async function accessible(browser, url) {
   const spoken = await page.evaluate(() => window.__spoken);
   report.check('a11y: the clock\'s ticking is not read out', clockBefore !== clockAfter && spoken.length === 0,
     `${clockBefore} / ${clockAfter} / ${JSON.stringify(spoken)}`);
+  // The clock's every form, a hundredth of one digit among them (one tick in ten), handed
+  // to the page as the program hands it the screen: never read out.
+  const saidOfClocks = await page.evaluate(async (screen) => {
+    const rows = screen.split('\n');
+    const announce = document.getElementById('announce');
+    const said = [];
+    const observer = new MutationObserver(() => said.push(announce.textContent));
+    observer.observe(announce, { childList: true, characterData: true, subtree: true });
+    for (const clock of ['9:05:07:12', '9:05:08:5', '10:00:00:0', '23:59:59:99', '0:00:01:7']) {
+      rows[23] = `${' '.repeat(66)}${clock}`;
+      Module.glkText(rows.join('\n'));
+    }
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    observer.disconnect();
+    return said;
+  }, await mirror(page));
+  report.check('a11y: no form of the clock is read out', saidOfClocks.length === 0, JSON.stringify(saidOfClocks));
 
   await page.keyboard.press('q');
   await shows(page, 'Выходите (Yes/No) ?');

@@ -294,7 +294,8 @@
       if (row.textContent !== text) row.textContent = text;
     });
   }
-  const clockless = (row) => row.replace(/\d{1,2}(:\d{2}){1,3}([.,]\d+)?/g, '#');
+  // The clock as the menu writes it, "9:05:08:5": its hundredths have no leading zero.
+  const clockless = (row) => row.replace(/\d{1,2}(:\d{1,2}){1,3}([.,]\d+)?/g, '#');
   function showText(text) {
     if (text === null) {
       const item = menuItems.get(lastKey) || chosenItem;
