@@ -148,6 +148,22 @@ void KeyDecoder::filter(unsigned char b) {
     --raw_left_;
     return;
   }
+  if (in_string_) {
+    // A control string, to its end (BEL, or Esc and a backslash); an Esc followed by
+    // anything else is a key after a string cut short.
+    if (string_esc_) {
+      string_esc_ = false;
+      in_string_ = false;
+      if (b == '\\') return;
+      sequence_.assign(1, '\x1b');
+    } else if (b == 0x07 || ++string_bytes_ > kMaxString) {
+      in_string_ = false;
+      return;
+    } else {
+      string_esc_ = b == 0x1B;
+      return;
+    }
+  }
   if (skipping_) {
     // The rest of an overlong sequence, up to and with its final byte.
     if (b >= 0x20 && b <= 0x7E) {
@@ -160,6 +176,15 @@ void KeyDecoder::filter(unsigned char b) {
     if (sequence_.size() == 1 && sequence_[0] == '\x1b') {
       if (b == '[') {
         sequence_ += '[';
+        return;
+      }
+      // A control string (DCS, SOS, OSC, PM, APC): the host asks for none, and libtermkey
+      // read outside its buffer for one cut short.
+      if (b == 'P' || b == 'X' || b == ']' || b == '^' || b == '_') {
+        sequence_.clear();
+        in_string_ = true;
+        string_esc_ = false;
+        string_bytes_ = 0;
         return;
       }
       // A byte dropped between Esc and '[' must not make a control sequence of them.
@@ -257,6 +282,8 @@ void KeyDecoder::flush_sequence() {
   esc_passed_ = false;
   unusable_ = false;
   skipping_ = false;
+  in_string_ = false;  // a string arrives whole: what comes after the wait is keys
+  string_esc_ = false;
   // libtermkey takes a character cut short as it stands when forced: what comes next
   // starts anew (a late continuation byte alone would read as the 8-bit CSI 0x9B).
   utf8_left_ = 0;
@@ -289,7 +316,7 @@ std::optional<TerminalEvent> KeyDecoder::next(bool force) {
 }
 
 bool KeyDecoder::holding() const {
-  return !sequence_.empty() ||
+  return !sequence_.empty() || in_string_ ||
          (keys_ != nullptr && termkey_get_buffer_remaining(keys_) < termkey_get_buffer_size(keys_));
 }
 

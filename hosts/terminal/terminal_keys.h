@@ -62,6 +62,8 @@ class KeyDecoder {
   // key nested a level deeper for each: a long run before an unfinished sequence made it
   // write outside its buffer. This many in a row reach it; the rest of the run is dropped.
   static constexpr int kMaxLoneEscs = 2;
+  // A control string longer than this is no answer the host could be waiting for.
+  static constexpr std::size_t kMaxString = 4096;
   TermKey* keys_;
   std::string backlog_;      // passed on, but not yet taken by libtermkey's buffer
   std::string sequence_;     // the start of a control sequence, held
@@ -72,6 +74,9 @@ class KeyDecoder {
   bool skipping_ = false;    // in an overlong sequence, which is dropped whole
   bool after_esc_ = false;   // the last byte passed on was an Esc
   int lone_escs_ = 0;        // Escs passed on one after another since libtermkey's last key
+  bool in_string_ = false;   // in a control string (DCS, OSC, SOS, PM, APC), dropped whole
+  bool string_esc_ = false;  // ...and its last byte was an Esc
+  std::size_t string_bytes_ = 0;
   bool esc_passed_ = false;  // the Esc of `sequence_` was passed on before it
 };
 

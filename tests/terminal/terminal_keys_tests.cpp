@@ -170,6 +170,12 @@ TEST(TerminalKeys, WhatNoKeySendsIsDroppedAndTheKeysAfterItCome) {
       // A number that overflows libtermkey's sum became a negative character.
       {"\x1b[17225152056605205660uq", {key("q")}},
       {"\x1b[1;17225152056605205660Aq", {key("q")}},
+      // Control strings, which nobody asked for: libtermkey read outside its buffer for a
+      // DCS cut short. A key after a string cut short still comes.
+      {"\x1bP1$r0m\x1b\\q", {key("q")}},
+      {"\x1b]11;rgb:0000/0000/0000\x07q", {key("q")}},
+      {"\x1b_Gi=1;OK\x1b\\q", {key("q")}},
+      {"\x1bP\xf0\x9c\x9b$A\x1b[Aq", {key(pc_key_bytes(PcKey::up)), key("q")}},
       // It reads on past a colon: the parts of "1:2" make one number.
       {"\x1b[160525652:56616052:5606uq", {key("q")}},
       {"\x1b[1;2:3:4:5:6:7:8:9:10Aq", {key("q")}},
