@@ -296,20 +296,7 @@ async function accessible(browser, url) {
 
   await page.keyboard.press('q');
   await shows(page, 'Выходите (Yes/No) ?');
-  const live = await poll(async () => {
-    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
-    return nodes.some((n) => {
-      if (!(n.properties || []).some((p) => p.name === 'live' && p.value.value === 'polite')) return false;
-      const texts = [];
-      const walk = (node) => {
-        if (node.name && node.name.value) texts.push(node.name.value);
-        for (const child of node.childIds || []) if (byId.has(child)) walk(byId.get(child));
-      };
-      walk(n);
-      return texts.some((t) => t.includes('Выходите (Yes/No) ?'));
-    });
-  }, 3000, 200);
+  const live = await poll(() => politeRegionReads(cdp, (t) => t.includes('Выходите (Yes/No) ?')), 3000, 200);
   report.check('a11y: the accessibility tree\'s polite live region reads "Выходите (Yes/No) ?" after Q', live);
   await page.keyboard.press('n');
   await menuShown(page);
@@ -417,8 +404,10 @@ async function layouts(browser, url) {
   await desk.close();
 }
 
-// Whether a polite live region of the accessibility tree holds text that starts `text`.
-async function politeRegionReads(cdp, text) {
+// Whether a polite live region of the accessibility tree holds a text that `reads`
+// accepts (a string: a text that starts with it).
+async function politeRegionReads(cdp, reads) {
+  const accepts = typeof reads === 'string' ? (t) => t.startsWith(reads) : reads;
   const { nodes } = await cdp.send('Accessibility.getFullAXTree');
   const byId = new Map(nodes.map((n) => [n.nodeId, n]));
   return nodes.some((n) => {
@@ -429,7 +418,7 @@ async function politeRegionReads(cdp, text) {
       for (const child of node.childIds || []) if (byId.has(child)) walk(byId.get(child));
     };
     walk(n);
-    return texts.some((t) => t.startsWith(text));
+    return texts.some(accepts);
   });
 }
 
