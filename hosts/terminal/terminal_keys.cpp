@@ -48,6 +48,11 @@ std::optional<PcKey> pc_key_for(TermKeySym sym) {
 // The key's type and symbol as libtermkey stored them, read as plain integers: should it
 // ever fill them from outside its tables, what it stored is no value of either enum, and
 // the key is not taken.
+// The byte after an Esc that starts a control string: DCS, SOS, OSC, PM or APC.
+bool starts_string(unsigned char b) {
+  return b == 'P' || b == 'X' || b == ']' || b == '^' || b == '_';
+}
+
 bool well_formed(const TermKeyKey& key) {
   std::underlying_type_t<TermKeyType> type = 0;
   std::memcpy(&type, &key.type, sizeof type);
@@ -180,11 +185,9 @@ void KeyDecoder::filter(unsigned char b) {
       }
       // A control string (DCS, SOS, OSC, PM, APC): the host asks for none, and libtermkey
       // read outside its buffer for one cut short.
-      if (b == 'P' || b == 'X' || b == ']' || b == '^' || b == '_') {
+      if (starts_string(b)) {
         sequence_.clear();
-        in_string_ = true;
-        string_esc_ = false;
-        string_bytes_ = 0;
+        begin_string();
         return;
       }
       // A byte dropped between Esc and '[' must not make a control sequence of them.
@@ -251,6 +254,9 @@ void KeyDecoder::filter(unsigned char b) {
     // checked as one.
     sequence_ = "\x1b[";
     esc_passed_ = true;
+  } else if (starts_string(b) && after_esc_) {
+    // Likewise a control string's start: dropped with the string.
+    begin_string();
   } else if (b < 0x80) {
     pass(std::string(1, static_cast<char>(b)));
   } else if (b >= 0xC2 && b <= 0xF4) {
@@ -259,6 +265,12 @@ void KeyDecoder::filter(unsigned char b) {
   }
   // Other bytes cannot start a UTF-8 character: among them the 8-bit controls such as
   // 0x9B (CSI), which no UTF-8 terminal sends. Dropped.
+}
+
+void KeyDecoder::begin_string() {
+  in_string_ = true;
+  string_esc_ = false;
+  string_bytes_ = 0;
 }
 
 void KeyDecoder::pass(std::string_view bytes) {

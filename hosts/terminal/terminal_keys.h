@@ -54,6 +54,8 @@ class KeyDecoder {
   void pass(std::string_view bytes);
   // Gives the held sequence on (without its Esc when that went on before).
   void pass_sequence();
+  // Drops what follows, up to the end of a control string.
+  void begin_string();
   void flush_sequence();
   void feed();
   static constexpr std::size_t kMaxSequence = 64;

@@ -176,6 +176,8 @@ TEST(TerminalKeys, WhatNoKeySendsIsDroppedAndTheKeysAfterItCome) {
       {"\x1b]11;rgb:0000/0000/0000\x07q", {key("q")}},
       {"\x1b_Gi=1;OK\x1b\\q", {key("q")}},
       {"\x1bP\xf0\x9c\x9b$A\x1b[Aq", {key(pc_key_bytes(PcKey::up)), key("q")}},
+      // ...and after an Esc passed on before a dropped sequence, "P" starts one too.
+      {"\x1b\x1b[>PP\xf0\x9c\x9b$A\x1b\\q", {key("q")}},
       // It reads on past a colon: the parts of "1:2" make one number.
       {"\x1b[160525652:56616052:5606uq", {key("q")}},
       {"\x1b[1;2:3:4:5:6:7:8:9:10Aq", {key("q")}},
