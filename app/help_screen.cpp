@@ -5,8 +5,8 @@
 #include "app/menu.h"
 #include "demos/zoom_demos.h"
 #include "platform/console.h"
-#include "shared/settings.h"
-#include "shared/source_text.h"
+#include "platform/cp866.h"
+#include "settings/settings.h"
 
 namespace glk {
 

@@ -4,8 +4,8 @@
 
 #include "app/menu.h"
 #include "platform/console.h"
-#include "shared/settings.h"
-#include "shared/source_text.h"
+#include "platform/cp866.h"
+#include "settings/settings.h"
 
 namespace glk {
 namespace {

@@ -8,9 +8,9 @@
 #include "demos/zoom_demos.h"
 #include "display/word_display.h"
 #include "platform/console.h"
+#include "platform/cp866.h"
 #include "platform/program_exit.h"
-#include "shared/settings.h"
-#include "shared/source_text.h"
+#include "settings/settings.h"
 
 namespace glk {
 

@@ -3,7 +3,7 @@
 #include "app/menu.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
-#include "shared/settings.h"
+#include "settings/settings.h"
 
 namespace glk {
 namespace {

@@ -4,7 +4,7 @@
 #include "demos/text_demo_screen.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shared/settings.h"
+#include "settings/settings.h"
 
 namespace glk {
 

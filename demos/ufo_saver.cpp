@@ -8,7 +8,7 @@
 #include "display/graphics_screen.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shared/settings.h"
+#include "settings/settings.h"
 
 namespace glk {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shared/settings.h"
+#include "settings/settings.h"
 
 namespace glk {
 

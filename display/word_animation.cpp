@@ -4,7 +4,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/program_exit.h"
-#include "shared/settings.h"
+#include "settings/settings.h"
 
 namespace glk {
 

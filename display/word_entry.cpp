@@ -3,8 +3,8 @@
 
 #include "display/word_display.h"
 #include "platform/console.h"
-#include "shared/settings.h"
-#include "shared/source_text.h"
+#include "platform/cp866.h"
+#include "settings/settings.h"
 
 namespace glk {
 

@@ -28,3 +28,11 @@ std::string from_utf8(std::string_view utf8);
 char32_t next_utf8(std::string_view utf8, std::size_t& pos);
 
 }  // namespace glk::cp866
+
+namespace glk {
+
+// The program's own texts: the sources hold them as UTF-8, the screens write their code
+// page 866 bytes. `cp866_bytes("Выход")`: the bytes a screen writes for that text.
+inline std::string cp866_bytes(std::string_view utf8) { return cp866::from_utf8(utf8); }
+
+}  // namespace glk

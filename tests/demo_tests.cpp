@@ -6,7 +6,7 @@
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
-#include "shared/settings.h"
+#include "settings/settings.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/run_helpers.h"
 

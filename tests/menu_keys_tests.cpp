@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp866.h"
-#include "shared/settings.h"
+#include "settings/settings.h"
 #include "tests/support/run_helpers.h"
 
 namespace glk {

@@ -6,7 +6,7 @@
 #include "app/menu.h"
 #include "platform/cp866.h"
 #include "platform/machine.h"
-#include "shared/settings.h"
+#include "settings/settings.h"
 #include "tests/support/run_helpers.h"
 
 namespace glk {

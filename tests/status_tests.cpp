@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hosts/kit/status_text.h"
-#include "shared/settings.h"
+#include "settings/settings.h"
 #include "tests/support/run_helpers.h"
 
 namespace glk {

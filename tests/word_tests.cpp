@@ -5,7 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/cp866.h"
-#include "shared/settings.h"
+#include "settings/settings.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/run_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "shared/settings.h"
+#include "settings/settings.h"
 
 #include "platform/console.h"
 
