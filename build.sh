@@ -71,11 +71,8 @@ web_build() {  # the page into build-web/, with the driver and font files of bui
 windows_build() {  # the zip into build-windows/, with the driver and font files of build/run
   local prefix=$PWD/build-windows/libraries/prefix
   tools/windows/build_libraries.sh build-windows/libraries "$jobs"
-  GLK_WINDOWS_PREFIX=$prefix cmake -S . -B build-windows \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DGLK_WINDOWS_PREFIX="$prefix" \
-    -DCMAKE_BUILD_TYPE=Release -DGLK_TESTS=OFF -DGLK_TERMINAL_HOST=OFF \
-    -DGLK_WINDOWS_DATA_DIR="$PWD/build/run" >/dev/null
-  cmake --build build-windows -j "$jobs"
+  GLK_WINDOWS_PREFIX=$prefix cmake --preset windows >/dev/null
+  cmake --build --preset windows -j "$jobs"
 }
 
 # The fuzzers, each for `$1` seconds over all cores (FUZZ_JOBS or GLK_JOBS: fewer), with

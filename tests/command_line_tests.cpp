@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "hosts/desktop/command_line.h"
-#include "hosts/kit/messages.h"
 #include "hosts/kit/data_directory.h"
+#include "hosts/kit/messages.h"
 #include "tests/support/run_helpers.h"
 
 namespace glk {

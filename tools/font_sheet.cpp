@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "hosts/kit/picture_render.h"
+#include "hosts/kit/png_write.h"
 #include "hosts/kit/text_screen_render.h"
 #include "hosts/virtual/virtual_host.h"
 #include "platform/machine.h"
-#include "hosts/kit/png_write.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

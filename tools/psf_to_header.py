@@ -97,8 +97,11 @@ def main():
             "// console-setup-linux package (/usr/share/consolefonts), which are public domain\n"
             "// (see /usr/share/doc/console-setup-linux/copyright.fonts.gz). Do not edit.\n"
             "#pragma once\n\n#include <cstdint>\n\nnamespace glk::fonts {\n\n"
+            # One glyph a line, as the tables are read; clang-format would fold them.
+            "// clang-format off\n"
             + "\n".join(parts)
-            + "\n}  // namespace glk::fonts\n"
+            + "// clang-format on\n"
+            "\n}  // namespace glk::fonts\n"
         )
 
 

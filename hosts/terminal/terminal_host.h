@@ -117,7 +117,7 @@ class TerminalHost : public Host, private WaitAnswers {
   bool picture_changed_ = false;
   std::string out_;  // written at the end of each pass of the wait
   static constexpr std::size_t kKeptOutputBytes = 256 * 1024;
-  Status status_;    // what the program last announced
+  Status status_;  // what the program last announced
 };
 
 }  // namespace glk
