@@ -341,11 +341,15 @@ check "error screen" wait_until 10 shows error "$(text_cell 33 12 12)" FF55FF
 sleep 1  # past the first blink phases, when the screen had just been painted
 lit() { convert "$1" -crop "$2" +repage -unique-colors txt:- 2>/dev/null | grep -v '^#' | grep -qvi '#000000'; }
 text_on=0 text_off=0 cursor_on=0 cursor_off=0
-for i in $(seq 25); do
+# Screenshots until each has been seen in both states three times (at most 120): the gaps
+# between them vary, so that a loaded machine's steady screenshot pace cannot keep meeting
+# the cursor's 228 ms cycle in the same phase.
+for i in $(seq 120); do
   shot blink
   if has_colour "$out/blink.png" "$(text_cell 33 12 12)" FF55FF; then text_on=$((text_on + 1)); else text_off=$((text_off + 1)); fi
   if lit "$out/blink.png" "$(text_cell 45 12 1)"; then cursor_on=$((cursor_on + 1)); else cursor_off=$((cursor_off + 1)); fi
-  sleep 0.1
+  [ "$text_on" -gt 2 ] && [ "$text_off" -gt 2 ] && [ "$cursor_on" -gt 2 ] && [ "$cursor_off" -gt 2 ] && break
+  sleep "0.0$((i * 37 % 10))"
 done
 echo "error screen: message shown $text_on, hidden $text_off times; cursor shown $cursor_on, hidden $cursor_off times"
 check "the error message keeps blinking" test "$text_on" -gt 2 -a "$text_off" -gt 2
