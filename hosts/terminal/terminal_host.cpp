@@ -1,6 +1,7 @@
 #include "hosts/terminal/terminal_host.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -207,8 +208,11 @@ void TerminalHost::read_input(KeyboardInput& keyboard) {
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
     if (n <= 0) {
-      // The end of input, or a terminal that is gone: as closing the window.
+      // The end of input: as closing the window; or a terminal that hung up, whose
+      // SIGHUP may come later or never (it goes to the terminal's session leader, a
+      // shell that may be gone too): as that SIGHUP.
       input_ended_ = true;
+      if (ending_signal_ == 0 && session_.hung_up()) ending_signal_ = SIGHUP;
       keyboard.request_quit();
       break;
     }
@@ -391,8 +395,11 @@ bool TerminalHost::paint(std::uint64_t) {
       out_.clear();
     }
   }
-  // A terminal gone while it was written to: as the end of its input.
-  if (session_.gone()) input_ended_ = true;
+  // A terminal gone while it was written to: as the end of its input (see `read_input`).
+  if (session_.gone() && !input_ended_) {
+    input_ended_ = true;
+    if (ending_signal_ == 0 && session_.hung_up()) ending_signal_ = SIGHUP;
+  }
   return !session_.gone();
 }
 

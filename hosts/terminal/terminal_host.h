@@ -51,7 +51,8 @@ class TerminalHost : public Host, private WaitAnswers {
   // closed terminal) its last text screen is written on the terminal's normal screen,
   // as a PC leaves its screen to the prompt after a program.
   void finish(bool keep_last_screen);
-  // The signal that ended the program (SIGTERM, SIGHUP, SIGQUIT), or 0.
+  // The signal that ended the program (SIGTERM, SIGALRM ...; SIGHUP too when the terminal
+  // hung up), or 0.
   int ending_signal() const { return ending_signal_; }
 
  private:

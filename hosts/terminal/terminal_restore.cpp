@@ -13,7 +13,8 @@
 namespace glk::terminal_restore {
 namespace {
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The faults, and the signals that stand for one (a breakpoint, a system call refused).
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 termios g_settings{};
 char g_leave[512];
@@ -27,15 +28,7 @@ alignas(16) char g_handler_stack[64 * 1024];
 
 void on_fatal_signal(int sig) {
   const int saved_errno = errno;
-  restore(false);
-  // The default action, then the signal again: raised here it waits until the handler
-  // returns (the signal is blocked meanwhile); a fault raises itself again anyway when
-  // its instruction runs again.
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  sigemptyset(&plain.sa_mask);
-  sigaction(sig, &plain, nullptr);
-  raise(sig);
+  end_by(sig);
   errno = saved_errno;
 }
 
@@ -82,6 +75,18 @@ void restore(bool drain) {
     ssize_t ignored = ::write(STDOUT_FILENO, g_leave, g_leave_size);
     (void)ignored;
   }
+}
+
+void end_by(int sig) {
+  restore(false);
+  // The default action, then the signal again: raised in the handler of `sig` it waits
+  // until the handler returns (the signal is blocked meanwhile); a fault raises itself
+  // again anyway when its instruction runs again.
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  sigaction(sig, &plain, nullptr);
+  raise(sig);
 }
 
 void catch_fatal_signals() {

@@ -1,7 +1,7 @@
 // Putting the terminal back from anywhere: the settings it had and the bytes that give
 // its screen back are kept in static storage, so that a handler of a fatal signal
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) or the sanitizers' last words can restore the
-// terminal with async-signal-safe calls alone before the program dies as it would have.
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) or the sanitizers' last words can
+// restore the terminal with async-signal-safe calls alone before the program dies as it would have.
 #pragma once
 
 #include <termios.h>
@@ -18,6 +18,9 @@ void set_active(bool active);
 // handler. With `drain`, what was written goes out before the settings change (the
 // ordinary way out); without it nothing waits on the terminal (a crash).
 void restore(bool drain);
+// In the handler of signal `sig`: puts the terminal back without waiting on it, and ends
+// the process by `sig`'s default action once the handler returns.
+void end_by(int sig);
 // Handlers for the fatal signals that restore the terminal and then let the signal take
 // its default course (a core dump, an exit status of 128 + the signal); and the same for
 // a sanitizer that ends the program.

@@ -25,13 +25,37 @@ struct SharedState {
   int pipe_write = -1;
   // Lock-free atomics: safe to touch from a signal handler.
   std::atomic<int> resized{0}, interrupt{0}, end{0}, ends{0}, continued{0}, stop{0};
+  // The dispositions the ending signals had before, given back at the end.
+  struct sigaction before[NSIG] {};
+  bool taken[NSIG]{};
 };
 SharedState g_state;
 
-constexpr int kEventSignals[] = {SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCONT, SIGTSTP};
+constexpr int kEventSignals[] = {SIGWINCH, SIGINT, SIGCONT, SIGTSTP};
+
+// The signals whose default action ends the process and that come from outside it (a
+// kill, a timer, a limit): each ends the program as it ends by itself, the terminal
+// given back, and then the process by that same signal. The real-time signals too (see
+// `ending_signals`). The faults among such signals are the crash signals' (see
+// terminal_restore.h).
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,    SIGQUIT, SIGALRM,   SIGUSR1,
+                                  SIGUSR2, SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF,
+                                  SIGPOLL, SIGSTKFLT, SIGPWR,  SIGPIPE};
+
+template <typename Each>
+void ending_signals(Each each) {
+  for (int sig : kEndingSignals) each(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) each(sig);
+}
 
 // Puts the terminal back from anywhere, a signal handler included.
 void restore_now() { terminal_restore::restore(true); }
+
+void wake_host() {
+  const char byte = 1;
+  ssize_t ignored = ::write(g_state.pipe_write, &byte, 1);
+  (void)ignored;
+}
 
 void on_event_signal(int sig) {
   const int saved_errno = errno;
@@ -40,17 +64,26 @@ void on_event_signal(int sig) {
     case SIGINT: g_state.interrupt = 1; break;
     case SIGCONT: g_state.continued = 1; break;
     case SIGTSTP: g_state.stop = 1; break;
-    default:
-      g_state.end = sig;
-      // A second request to end while the first waits for the program: end at once.
-      if (++g_state.ends > 1) {
-        restore_now();
-        _exit(128 + sig);
-      }
+    default: break;
   }
-  const char byte = 1;
-  ssize_t ignored = ::write(g_state.pipe_write, &byte, 1);
-  (void)ignored;
+  wake_host();
+  errno = saved_errno;
+}
+
+void on_ending_signal(int sig, siginfo_t* info, void*) {
+  const int saved_errno = errno;
+  // A write to a closed pipe or socket raises SIGPIPE in the writer itself; that write
+  // fails with EPIPE anyway, which says enough. Only a SIGPIPE sent from outside ends.
+  if (sig == SIGPIPE && info != nullptr && info->si_code == SI_USER && info->si_pid == getpid()) {
+    errno = saved_errno;
+    return;
+  }
+  int expected = 0;
+  g_state.end.compare_exchange_strong(expected, sig);
+  // A second request to end while the first waits for the program: the terminal back
+  // and the end by this signal, at once.
+  if (++g_state.ends > 1) terminal_restore::end_by(sig);
+  wake_host();
   errno = saved_errno;
 }
 
@@ -85,9 +118,20 @@ bool TerminalSession::start(const TerminalCodes& codes, std::string& error) {
   sigemptyset(&event.sa_mask);
   event.sa_flags = SA_RESTART;
   for (int sig : kEventSignals) sigaction(sig, &event, nullptr);
+  struct sigaction ending {};
+  ending.sa_sigaction = on_ending_signal;
+  sigemptyset(&ending.sa_mask);
+  ending.sa_flags = SA_RESTART | SA_SIGINFO;
+  ending_signals([&](int sig) {
+    // One ignored when the program started (`nohup`, `trap '' USR1`) stays ignored.
+    struct sigaction& before = g_state.before[sig];
+    g_state.taken[sig] = sigaction(sig, nullptr, &before) == 0 && before.sa_handler != SIG_IGN &&
+                         sigaction(sig, &ending, nullptr) == 0;
+  });
+  g_state.end = 0;
+  g_state.ends = 0;
   terminal_restore::remember(g_state.saved, leave.data(), leave.size());
   terminal_restore::catch_fatal_signals();
-  signal(SIGPIPE, SIG_IGN);
   started_ = true;
   enter_modes();
   return true;
@@ -124,6 +168,10 @@ void TerminalSession::finish() {
   plain.sa_handler = SIG_DFL;
   sigemptyset(&plain.sa_mask);
   for (int sig : kEventSignals) sigaction(sig, &plain, nullptr);
+  ending_signals([](int sig) {
+    if (g_state.taken[sig]) sigaction(sig, &g_state.before[sig], nullptr);
+    g_state.taken[sig] = false;
+  });
   terminal_restore::release_fatal_signals();
   close(g_state.pipe_read);
   close(g_state.pipe_write);
@@ -183,6 +231,12 @@ void TerminalSession::write(const std::string& bytes) {
       gone_ = true;
     }
   }
+}
+
+bool TerminalSession::hung_up() const {
+  // A terminal hung up reads as ended and polls as "hung up" from then on.
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  return poll(&in, 1, 0) > 0 && (in.revents & POLLHUP) != 0;
 }
 
 TerminalSession::Size TerminalSession::size() const {

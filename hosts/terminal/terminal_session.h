@@ -1,7 +1,8 @@
 // The terminal as the program's screen for a while: raw input, the alternate screen, no
 // line wrap, and everything put back as it was on every way out. Signals become events
-// the host takes in its wait (`take_signals`); a crash puts the terminal back from the
-// signal handler itself, so not even a crash leaves the terminal unusable.
+// the host takes in its wait (`take_signals`), every signal that would end the process
+// among them, so that the program ends in order first; a crash puts the terminal back
+// from the signal handler itself, so not even a crash leaves the terminal unusable.
 #pragma once
 
 #include <string>
@@ -13,7 +14,7 @@ namespace glk {
 struct TerminalSignals {
   bool resized = false;    // SIGWINCH
   bool interrupt = false;  // SIGINT (Ctrl-C from outside the key stream)
-  int end = 0;             // SIGTERM, SIGHUP or SIGQUIT: the signal's number
+  int end = 0;             // the first signal that ends the program (SIGTERM ...), or 0
   bool continued = false;  // SIGCONT: the terminal may have been changed meanwhile
   bool stop = false;       // SIGTSTP: asked to stop for a while
 };
@@ -40,6 +41,9 @@ class TerminalSession {
 
   // Whether the terminal is gone (hung up or closed).
   bool gone() const { return gone_; }
+  // Whether the terminal hung up (its window closed, the connection to it dropped): what
+  // the end of its input or a failed write means then.
+  bool hung_up() const;
   // Writes everything, unless the terminal is gone; a failed write marks it gone.
   void write(const std::string& bytes);
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -35,6 +36,17 @@ PtySession::PtySession(const PtyOptions& options) : answer_(options.device_attri
     const rlimit no_core{0, 0};  // a crash under test leaves no core file behind
     setrlimit(RLIMIT_CORE, &no_core);
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
+    if (options.under_leader) {
+      const pid_t program = fork();
+      if (program < 0) _exit(126);
+      if (program > 0) {
+        signal(SIGHUP, SIG_IGN);
+        int status = 0;
+        while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      }
+    }
     std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=/tmp", "LANG=C.UTF-8"};
     env.insert(env.end(), options.env.begin(), options.env.end());
     std::vector<char*> envp;

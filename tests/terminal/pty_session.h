@@ -22,6 +22,11 @@ struct PtyOptions {
   int pixel_width = 0, pixel_height = 0;           // of the whole terminal; 0: not told
   std::string device_attributes = "\x1b[?62;22c";  // the answer to "ESC [ c"
   std::string directory;                           // where it runs
+  // The program under a session leader of its own that ignores SIGHUP and ends as the
+  // program did, as a login shell stands between sshd's terminal and the program: a
+  // hang-up's SIGHUP goes to the session leader alone, so the program itself sees the
+  // terminal hang up and no SIGHUP. `pid()` is then the leader's.
+  bool under_leader = false;
 };
 
 class PtySession {

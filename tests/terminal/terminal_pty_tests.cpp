@@ -431,13 +431,28 @@ TEST(TerminalPty, TerminalGivenBackFromARealCrash) {
   }
 }
 
-TEST(TerminalPty, ClosedTerminalEndsTheProgram) {
-  PtySession pty(options());
-  ASSERT_TRUE(pty.pump_until(kTitle, 5000));
-  pty.hang_up();
-  const auto code = pty.wait_exit(3000);
-  ASSERT_TRUE(code.has_value());
-  EXPECT_TRUE(*code == 0 || *code == 128 + SIGHUP) << *code;
+TEST(TerminalPty, ClosedTerminalEndsTheProgramAsAHangUp) {
+  // The terminal closed with the program as its session leader, which gets the SIGHUP
+  // itself, and under a leader of its own, as over SSH when the connection drops: the
+  // program sees only the terminal hang up. Both end as SIGHUP ends a program, not as
+  // the end of input.
+  for (const bool under_leader : {false, true}) {
+    SCOPED_TRACE(under_leader ? "under a leader" : "the leader itself");
+    for (const char* key : {"", "6"}) {
+      SCOPED_TRACE(*key != '\0' ? "in a graphics screen" : "at the menu");
+      PtyOptions o = options();
+      o.under_leader = under_leader;
+      PtySession pty(o);
+      ASSERT_TRUE(pty.pump_until(kTitle, 5000));
+      if (*key != '\0') {
+        const std::size_t before = pty.output().size();
+        pty.type(key);
+        ASSERT_TRUE(pty.pump_until("\x1b[?25l", 5000, before));
+      }
+      pty.hang_up();
+      EXPECT_EQ(pty.wait_exit(3000), 128 + SIGHUP);
+    }
+  }
 }
 
 }  // namespace

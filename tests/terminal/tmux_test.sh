@@ -150,8 +150,11 @@ done
 check "graphics in symbols: the word in light magenta" test $seen = yes
 check "graphics in symbols: in the right cells" \
   bash -c "cd '$run_dir' && '$capture' word 80 25 0 0 <'$out/word.capture'"
+cursor() { [ "$(T display -p -t true '#{cursor_flag}')" = "$1" ]; }
+check "graphics in symbols: no cursor" cursor 0
 T send-keys -t true x
 check "a key: the menu again" wait_for true "Glimmerletterkite v2001.10" 3
+check "the menu again: the cursor shown again" wait_until 2 cursor 1
 
 # 7. A terminal too small gets a notice; the program runs on and is back whole after.
 T resize-window -t true -x 60 -y 20
