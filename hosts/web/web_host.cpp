@@ -15,128 +15,10 @@
 #include "hosts/kit/text_screen_render.h"
 #include "hosts/kit/tone_generator.h"
 #include "hosts/kit/wall_clock.h"
+#include "hosts/web/page_contract.h"
 
 namespace glk {
 namespace {
-
-// The pieces that talk to the page. Each does nothing when the page lacks what it calls.
-
-// Like `emscripten_sleep`, but `Module.glkWake()` ends it early, so a key is seen at once.
-// The program resumes from a promise, after whatever woke it has returned. (No arrow
-// functions here: the preprocessor would split their `=>`.)
-EM_ASYNC_JS(void, js_sleep, (double ms), {
-  await new Promise(function(resolve) {
-    const timer = setTimeout(finish, ms);
-    function finish() {
-      clearTimeout(timer);
-      Module["glkWake"] = null;
-      resolve();
-    }
-    Module["glkWake"] = finish;
-  });
-});
-
-EM_JS(void, js_wake, (), {
-  if (Module["glkWake"]) Module["glkWake"]();
-});
-
-// Shows the part (x, y, w, h) of the picture `rgba` (width x height, 4 bytes a pixel).
-EM_JS(void, js_paint, (const void* rgba, int width, int height, int x, int y, int w, int h), {
-  if (Module["glkPaint"]) {
-    Module["glkPaint"](HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h);
-  }
-});
-
-// The text screen as text, for screen readers; null while graphics are shown.
-EM_JS(void, js_show_text, (const char* utf8), {
-  if (Module["glkText"]) Module["glkText"](utf8 ? UTF8ToString(utf8) : null);
-});
-
-// Where the text screen's cursor is and its colour (0xRRGGBB); column 0 while graphics are
-// shown. The page blinks it at the VGA's rate as an element over the canvas: a blink of the
-// canvas itself would make the browser draw a new frame eight times a second, which costs
-// a page at rest more than everything else together.
-EM_JS(void, js_cursor, (int column, int row, int rgb), {
-  if (Module["glkCursor"]) Module["glkCursor"](column, row, rgb);
-});
-
-// The cursor's blink: its whole cycle in milliseconds, on first, from the clock's zero.
-EM_JS(void, js_cursor_blink, (double cycle_ms), {
-  if (Module["glkCursorBlink"]) Module["glkCursorBlink"](cycle_ms);
-});
-
-// The speaker's sound, as the host kit shapes it.
-EM_JS(void, js_speaker_shape, (double level, double ramp_seconds, double smoothing_hz, int bell_hz),
-      {
-        const speaker = Module["speaker"];
-        if (speaker && speaker.shape) speaker.shape(level, ramp_seconds, smoothing_hz, bell_hz);
-      });
-
-EM_JS(void, js_tone, (int hz), {
-  if (Module["speaker"]) Module["speaker"].tone(hz);
-});
-
-EM_JS(void, js_bell, (int ms), {
-  if (Module["speaker"]) Module["speaker"].bell(ms);
-});
-
-// What the program is doing, in words of `language` ("ru" or "en"), for the page's status
-// line; `paused` while the Pause key holds it.
-EM_JS(void, js_status, (const char* utf8, const char* language, int paused), {
-  if (Module["glkStatus"])
-    Module["glkStatus"](UTF8ToString(utf8), UTF8ToString(language), paused != 0);
-});
-
-// The next thing the page sent in `Module.glkInput`: 0 nothing, 1 a key (its `key` and
-// `code` copied out), 2 typed text (copied into `key`), 3 "Start again", 4 "Save picture",
-// 5 and 6 "Record" on and off.
-EM_JS(int, js_next_input, (char* key, int key_size, char* code, int code_size), {
-  const queue = Module["glkInput"];
-  if (!queue || queue.length == 0) return 0;
-  const input = queue.shift() || {};
-  if (input.restart) return 3;
-  if (input.shot) return 4;
-  if (typeof input.record == "boolean") return input.record ? 5 : 6;
-  if (typeof input.text == "string") {
-    stringToUTF8(input.text, key, key_size);
-    return 2;
-  }
-  stringToUTF8(String(input.key || ""), key, key_size);
-  stringToUTF8(String(input.code || ""), code, code_size);
-  return 1;
-});
-
-EM_JS(void, js_program_ended, (int code), {
-  out("Glimmerletterkite ended with exit code " + code);
-  if (Module["onProgramEnd"]) Module["onProgramEnd"](code);
-});
-
-// A picture to save: `width` x `height`, 4 bytes a pixel (R, G, B, A).
-EM_JS(void, js_shot, (const void* rgba, int width, int height), {
-  if (Module["glkShot"]) {
-    Module["glkShot"](HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
-  }
-});
-
-// A finished recording, in the program's file system at `path`: handed to the page, then
-// removed.
-EM_JS(void, js_recorded, (const char* path), {
-  const name = UTF8ToString(path);
-  try {
-    if (Module["glkRecorded"]) Module["glkRecorded"](FS.readFile(name));
-  } finally {
-    FS.unlink(name);
-  }
-});
-
-// The keys typed since the program started, as a link's `?keys=` writes them.
-EM_JS(void, js_keys_typed, (const char* schedule), {
-  if (Module["glkKeysTyped"]) Module["glkKeysTyped"](UTF8ToString(schedule));
-});
-
-EM_JS(void, js_program_started, (), {
-  if (Module["onProgramStart"]) Module["onProgramStart"]();
-});
 
 // Where a recording is written before the page takes it.
 constexpr char kRecordingPath[] = "/recording.gif";
@@ -149,10 +31,10 @@ std::uint32_t to_rgba(std::uint32_t argb) {
 }  // namespace
 
 WebHost::WebHost() {
-  js_cursor_blink(cursor_blink_cycle_ms());
-  js_speaker_shape(ToneGenerator::kLevel, ToneGenerator::kRampSeconds, ToneGenerator::kSmoothingHz,
-                   static_cast<int>(ToneGenerator::kBellHz));
-  js_program_started();
+  page::cursor_blink(cursor_blink_cycle_ms());
+  page::speaker_shape(ToneGenerator::kLevel, ToneGenerator::kRampSeconds,
+                      ToneGenerator::kSmoothingHz, static_cast<int>(ToneGenerator::kBellHz));
+  page::program_started();
 }
 
 void WebHost::schedule_keys(std::vector<ScheduledKey> keys) {
@@ -160,7 +42,7 @@ void WebHost::schedule_keys(std::vector<ScheduledKey> keys) {
                    [](const ScheduledKey& a, const ScheduledKey& b) { return a.at_ms < b.at_ms; });
   scheduled_ = std::move(keys);
   next_scheduled_ = 0;
-  js_wake();
+  page::wake();
 }
 
 void WebHost::release_scheduled_keys(std::uint64_t now) {
@@ -217,7 +99,7 @@ void WebHost::note_typed(bool ctrl_break, std::string_view bytes) {
     for (char byte : bytes) typed_.push_back({at, false, static_cast<std::uint8_t>(byte)});
   }
   if (typed_.size() > kMaxScheduledKeys) typed_.resize(kMaxScheduledKeys);
-  js_keys_typed(format_key_schedule(typed_).c_str());
+  page::keys_typed(format_key_schedule(typed_).c_str());
 }
 
 void WebHost::save_picture() {
@@ -240,7 +122,7 @@ void WebHost::save_picture() {
     shot = pixels_;
   }
   for (std::uint32_t& pixel : shot) pixel = to_rgba(pixel);
-  js_shot(shot.data(), width, height);
+  page::shot(shot.data(), width, height);
 }
 
 void WebHost::start_recording() {
@@ -255,7 +137,7 @@ void WebHost::stop_recording() {
   const bool whole = recorder_->finish(now_ms());
   recorder_.reset();
   if (whole) {
-    js_recorded(kRecordingPath);
+    page::recorded(kRecordingPath);
   } else {
     std::remove(kRecordingPath);
   }
@@ -263,18 +145,18 @@ void WebHost::stop_recording() {
 
 void WebHost::show_status(const Status& status) {
   status_ = status;
-  js_status(status_text(status).c_str(), status.language == 1 ? "en" : "ru", status.paused ? 1 : 0);
+  page::status(status_text(status).c_str(), status.language == 1 ? "en" : "ru", status.paused);
 }
 
 void WebHost::show_text(const TextScreen& screen) {
   if (graphics_) full_repaint_ = true;
   graphics_ = false;
   text_.show(screen);
-  js_show_text(screen_text(screen).c_str());
+  page::show_text(screen_text(screen).c_str());
 }
 
 void WebHost::show_graphics(const Framebuffer& picture, const Palette& palette) {
-  if (!graphics_) js_show_text(nullptr);
+  if (!graphics_) page::show_text(nullptr);
   graphics_ = true;
   text_.hide();
   render_picture(picture, palette, pixels_);
@@ -287,15 +169,15 @@ std::uint64_t WebHost::now_ms() { return static_cast<std::uint64_t>(emscripten_g
 
 TimeOfDay WebHost::time_of_day() { return wall_time_of_day(); }
 
-void WebHost::tone_on(unsigned hz) { js_tone(static_cast<int>(std::min(hz, 100000u))); }
-void WebHost::tone_off() { js_tone(0); }
-void WebHost::bell() { js_bell(ToneGenerator::kBellMs); }
+void WebHost::tone_on(unsigned hz) { page::tone(static_cast<int>(std::min(hz, 100000u))); }
+void WebHost::tone_off() { page::tone(0); }
+void WebHost::bell() { page::bell(ToneGenerator::kBellMs); }
 
 bool WebHost::key_down(std::string_view key, std::string_view code, WebKeyModifiers mods) {
   WebKey press = web_key(key, code, mods);
   if (press.kind == WebKey::Kind::browser) return false;
   queue(std::move(press));
-  js_wake();
+  page::wake();
   return true;
 }
 
@@ -313,19 +195,20 @@ void WebHost::take_page_input() {
   std::array<char, kMaxText + 1> key{};
   std::array<char, 64> code{};
   for (;;) {
-    switch (js_next_input(key.data(), static_cast<int>(key.size()), code.data(),
-                          static_cast<int>(code.size()))) {
-      case 1: queue(web_key(key.data(), code.data())); break;
-      case 2: {
+    switch (page::next_input(key.data(), static_cast<int>(key.size()), code.data(),
+                             static_cast<int>(code.size()))) {
+      case page::Input::key: queue(web_key(key.data(), code.data())); break;
+      case page::Input::text: {
         std::string text = text_bytes(key.data());
         if (!text.empty() && pending_.size() < kMaxPending) type(std::move(text));
         break;
       }
-      case 3: restart_ = true; break;
-      case 4: save_picture(); break;
-      case 5: start_recording(); break;
-      case 6: stop_recording(); break;
-      default: release_scheduled_keys(now_ms()); return;
+      case page::Input::restart: restart_ = true; break;
+      case page::Input::shot: save_picture(); break;
+      case page::Input::record_on: start_recording(); break;
+      case page::Input::record_off: stop_recording(); break;
+      case page::Input::none: release_scheduled_keys(now_ms()); return;
+      default: break;  // an item of no kind the program knows: dropped
     }
   }
 }
@@ -337,7 +220,7 @@ void WebHost::paint_area(int x, int y, int w, int h) {
     const std::size_t end = start + static_cast<std::size_t>(w);
     for (std::size_t i = start; i < end; ++i) rgba_[i] = to_rgba(pixels_[i]);
   }
-  js_paint(rgba_.data(), width_, height_, x, y, w, h);
+  page::paint(rgba_.data(), width_, height_, x, y, w, h);
   if (recorder_) recorder_->frame(now_ms(), pixels_, width_, height_);
 }
 
@@ -349,13 +232,13 @@ void WebHost::pump(KeyboardInput& keyboard) {
 bool WebHost::paint(std::uint64_t now) {
   if (graphics_) {
     if (picture_dirty_ || full_repaint_) paint_area(0, 0, width_, height_);
-    if (painted_cursor_.column != 0) js_cursor(0, 0, 0);
+    if (painted_cursor_.column != 0) page::cursor(0, 0, 0);
     painted_cursor_ = {};
     picture_dirty_ = false;
     full_repaint_ = false;
     return true;
   }
-  // The canvas has no cursor: the page blinks it over the canvas (see `js_cursor`).
+  // The canvas has no cursor: the page blinks it over the canvas (see `page::cursor`).
   const BlinkPhase phase = text_.phase(now);
   if (full_repaint_) {
     render_text_screen(text_.screen(), phase, pixels_);
@@ -385,7 +268,8 @@ bool WebHost::paint(std::uint64_t now) {
   const int column = std::clamp(text.cursor_column, 1, kColumns);
   const int row = std::clamp(text.cursor_row, 1, kRows);
   const Cursor cursor{column, row, argb(kVgaPalette[text.at(column, row).attr & 15]) & 0xFFFFFFu};
-  if (cursor != painted_cursor_) js_cursor(cursor.column, cursor.row, static_cast<int>(cursor.rgb));
+  if (cursor != painted_cursor_)
+    page::cursor(cursor.column, cursor.row, static_cast<int>(cursor.rgb));
   painted_cursor_ = cursor;
   text_.painted(phase);
   full_repaint_ = false;
@@ -398,7 +282,8 @@ void WebHost::sleep_until(std::uint64_t now, std::uint64_t wake, bool) {
   if (next_scheduled_ < scheduled_.size()) {
     wake = std::min(wake, started_ms_ + scheduled_[next_scheduled_].at_ms);
   }
-  js_sleep(static_cast<double>(std::clamp<std::uint64_t>(wake > now ? wake - now : 0, 1, 60000)));
+  page::sleep(
+      static_cast<double>(std::clamp<std::uint64_t>(wake > now ? wake - now : 0, 1, 60000)));
 }
 
 void WebHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
@@ -412,7 +297,7 @@ void WebHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
 
 void WebHost::wait_for_restart(int code) {
   tone_off();
-  js_program_ended(code);
+  page::program_ended(code);
   for (;;) {
     take_page_input();
     pending_.clear();
@@ -425,9 +310,9 @@ void WebHost::wait_for_restart(int code) {
   typed_.clear();
   holding_ = false;
   held_ms_ = 0;
-  js_keys_typed("");
+  page::keys_typed("");
   clock_started_ = false;
-  js_program_started();
+  page::program_started();
 }
 
 }  // namespace glk

@@ -2,13 +2,12 @@
 // calls run unchanged under Asyncify: a wait hands control back to the browser until its
 // deadline, the next blink of blinking text or the next key, whichever comes first.
 //
-// What the host shows goes to the page's canvas through `Module.glkPaint` (the cursor, which
-// the page blinks over the canvas, through `Module.glkCursor`), the text screen as text to
-// `Module.glkText`, tones to `Module.speaker`, what the program is doing (its status) to
-// `Module.glkStatus`. Key presses come from the browser's key-down
-// events and from the page's own keys and text field (`Module.glkInput`). The page
-// (page/index.html, page/page.js) provides those; without them (under node, say) the host
-// shows and sounds nothing and the program runs all the same.
+// What the host shows goes to the page's canvas (the cursor, which the page blinks over the
+// canvas, apart), the text screen as text for screen readers, tones to the page's speaker,
+// what the program is doing (its status) to the status line: the calls of
+// page_contract.h. Key presses come from the browser's key-down events and from the page's
+// own keys and text field. The page (page/) answers those calls; without it (under node,
+// say) the host shows and sounds nothing and the program runs all the same.
 #pragma once
 
 #include <cstdint>

@@ -43,11 +43,14 @@ Module.onProgramEnd = (code) => {
   ended = code;
 };
 Module.speaker = { shape() {}, tone() {}, bell: () => { bells += 1; } };
-const send = (input) => {
-  Module.glkInput.push(input);
+// The kinds of input, from the page's own table.
+const { Input } = await import(`data:text/javascript,${encodeURIComponent(
+  fs.readFileSync(new URL('../../hosts/web/page/contract.js', import.meta.url), 'utf8'))}`);
+const send = (kind, fields = {}) => {
+  Module.glkInput.push({ kind, ...fields });
   if (Module.glkWake) Module.glkWake();
 };
-const press = (key, code = '') => send({ key, code });
+const press = (key, code = '') => send(Input.key, { key, code });
 const rows = () => screen.split('\n');
 const shows = (text, ms = 5000) => poll(() => rows().join('').includes(text), ms);
 const menu = (ms = 5000) => shows('Glimmerletterkite v2001.10', ms);
@@ -93,7 +96,7 @@ for (const end of ends) {
   Module.FS.writeFile('/EGAVGA.BGI', driver);
   ended = null;
   screen = '';
-  send({ restart: true });
+  send(Input.restart);
   report.check(`start again after "${end.name}"`, await menu());
 }
 
@@ -113,7 +116,7 @@ await menu();
 press('1');
 await shows(prompt);
 bells = 0;
-send({ text: 'Длинное слово из поля телефона' });
+send(Input.text, { text: 'Длинное слово из поля телефона' });
 report.check('typed text arrives whole', await shows(prompt + 'Длинное слово из поля телефона'),
   rows()[11]);
 report.check('...without a beep', bells === 0, `${bells} beeps`);
@@ -125,8 +128,8 @@ report.check('Esc leaves the word entry', await menu());
 press('1');
 await shows(prompt);
 shown = [];
-send({ text: 'Мир' });
-send({ key: 'Enter', code: 'Enter' });
+send(Input.text, { text: 'Мир' });
+press('Enter', 'Enter');
 await poll(() => shown.includes(null), 5000);
 await new Promise((resolve) => setTimeout(resolve, 3000));  // two frames
 report.check('text and then Enter: the animation runs', shown.length === 1 && shown[0] === null,

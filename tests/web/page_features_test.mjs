@@ -689,7 +689,8 @@ async function restarts(browser, url) {
           started();
           resolve();
         };
-        Module.glkInput.push({ key: 'Cancel', code: 'Pause' }, { restart: true });
+        const kinds = Module.glkInputKinds;
+        Module.glkInput.push({ kind: kinds.key, key: 'Cancel', code: 'Pause' }, { kind: kinds.restart });
         if (Module.glkWake) Module.glkWake();
       });
       while (!document.getElementById('screen-text').textContent.includes('v2001')) {

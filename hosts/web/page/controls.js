@@ -1,0 +1,164 @@
+// The page's controls and the keyboard: the buttons under the picture, the keys that are
+// the page's own (Ctrl+Down arrow, Ctrl+F5, Ctrl+F7), the frame's focus cue, the touch
+// keys and the text field.
+import { $, params } from './dom.js';
+import { Input, send } from './contract.js';
+import { copyLink } from './captures.js';
+import { noteKey } from './mirror.js';
+import { canvas } from './screen.js';
+import { speaker } from './speaker.js';
+import { tell } from './status.js';
+import { say } from './words.js';
+
+const program = $('program');
+const restart = $('restart');
+const mute = $('mute');
+const record = $('record');
+const touchToggle = $('touch-toggle');
+const touchKeys = $('touch-keys');
+const field = $('type-field');
+
+// "Start again" shows while the program has ended.
+export function offerRestart(on) {
+  restart.hidden = !on;
+}
+
+let recording = false;
+function toggleRecording() {
+  recording = !recording;
+  record.setAttribute('aria-pressed', String(recording));
+  send(recording ? Input.recordOn : Input.recordOff);
+  if (recording) tell(say.recording);
+}
+
+// Buttons hand the keys back to the picture once used.
+const backToPicture = () => canvas.focus({ preventScroll: true });
+function listenToButtons() {
+  restart.addEventListener('click', () => {
+    backToPicture();
+    send(Input.restart);
+  });
+  mute.addEventListener('click', () => {
+    backToPicture();
+    speaker.setMuted(!speaker.muted);
+    mute.setAttribute('aria-pressed', String(speaker.muted));
+  });
+  $('save-picture').addEventListener('click', () => {
+    backToPicture();
+    send(Input.shot);
+  });
+  record.addEventListener('click', () => {
+    backToPicture();
+    toggleRecording();
+  });
+  $('copy-link').addEventListener('click', () => {
+    copyLink();
+  });
+  const fullScreen = $('full-screen');
+  if (document.fullscreenEnabled) {
+    fullScreen.hidden = false;
+    fullScreen.addEventListener('click', () => {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else program.requestFullscreen().then(backToPicture, () => {});
+    });
+  }
+}
+
+// The keyboard: while the picture (or nothing) has the focus every key is the program's,
+// Tab included; Ctrl+Down arrow, which the program never sees, moves the focus to the
+// buttons. Ctrl+F5 saves a picture and Ctrl+F7 records, as on the desktop, where the
+// browser lets the page have them.
+function listenToKeys() {
+  const keysGoToProgram = () => {
+    const element = document.activeElement;
+    return !element || element === document.body || element === canvas;
+  };
+  window.addEventListener('keydown', (event) => {
+    if (!keysGoToProgram()) return;
+    if (event.ctrlKey && !event.altKey && !event.metaKey && event.key === 'ArrowDown') {
+      event.preventDefault();
+      const first = [...document.querySelectorAll('#touch-keys button, #bar button, #bar a')]
+        .find((element) => element.offsetParent !== null);
+      if (first) first.focus();
+      return;
+    }
+    if (event.ctrlKey && !event.altKey && (event.key === 'F5' || event.key === 'F7')) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (!event.repeat) {
+        if (event.key === 'F5') send(Input.shot);
+        else toggleRecording();
+      }
+      return;
+    }
+    if (!event.ctrlKey && !event.altKey && !event.metaKey) noteKey(event.key);
+  }, true);
+
+  // In a frame without the keyboard's focus, a cue says that a click gives it the keys.
+  const focusCue = $('focus-cue');
+  if (window.self !== window.top) {
+    const cue = () => {
+      focusCue.hidden = document.hasFocus();
+    };
+    window.addEventListener('focus', cue);
+    window.addEventListener('blur', cue);
+    cue();
+  }
+}
+
+// Touch keys: on a touch screen, or asked for with ?touch (?touch=0 hides them).
+function showTouchKeys(on) {
+  touchKeys.hidden = !on;
+  program.classList.toggle('with-touch-keys', on);
+  touchToggle.setAttribute('aria-pressed', String(on));
+}
+function listenToTouch() {
+  const touch = params.get('touch');
+  showTouchKeys(touch !== null ? touch !== '0' : matchMedia('(pointer: coarse)').matches);
+  touchToggle.addEventListener('click', () => {
+    backToPicture();
+    showTouchKeys(touchKeys.hidden);
+  });
+
+  const codes = { ' ': 'Space', Enter: 'Enter', Escape: 'Escape', Backspace: 'Backspace', Pause: 'Pause' };
+  for (const button of touchKeys.querySelectorAll('button[data-key]')) {
+    // A tap never moves the focus, so a phone's keyboard stays up for the field.
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      const key = button.dataset.key;
+      noteKey(key);
+      send(Input.key, { key, code: codes[key] || '' });
+    });
+  }
+
+  // The field hands over what it holds once the phone's keyboard has settled on it (any
+  // layout, words from suggestions too); Enter, Esc and Backspace on an empty field are
+  // keys of their own.
+  function handOverField() {
+    if (field.value) send(Input.text, { text: field.value });
+    field.value = '';
+  }
+  field.addEventListener('input', (event) => {
+    if (!event.isComposing) handOverField();
+  });
+  field.addEventListener('compositionend', handOverField);
+  field.addEventListener('keydown', (event) => {
+    if (event.isComposing) return;
+    if (event.key === 'Enter' || event.key === 'Escape' ||
+        (event.key === 'Backspace' && field.value === '')) {
+      handOverField();
+      send(Input.key, { key: event.key, code: event.code });
+      event.preventDefault();
+    }
+  });
+  // On a touch screen a tap on the picture brings up the phone's keyboard.
+  canvas.addEventListener('click', () => {
+    if (!touchKeys.hidden) field.focus();
+  });
+}
+
+export function listen() {
+  listenToButtons();
+  listenToKeys();
+  listenToTouch();
+}

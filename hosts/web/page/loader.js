@@ -1,0 +1,90 @@
+// Loading: the program's files from beside the page (or from inside it, in the one-file
+// version), each named in the notice when it cannot be had; then the program's script.
+import { $, oneFile, params } from './dom.js';
+import { provideFiles } from './contract.js';
+import { showNotice, isTroubled } from './status.js';
+import { say } from './words.js';
+
+class LoadError extends Error {
+  constructor(file, why) {
+    super(`${file}: ${why}`);
+    Object.assign(this, { file, why });
+  }
+}
+const kLoadSeconds = 15;
+async function fetchFile(name) {
+  const abort = new AbortController();
+  const timer = setTimeout(() => abort.abort(), kLoadSeconds * 1000);
+  let response;
+  try {
+    response = await fetch(name, { signal: abort.signal });
+  } catch (error) {
+    throw new LoadError(name, abort.signal.aborted ? `no answer within ${kLoadSeconds} s` :
+      'the server did not answer');
+  } finally {
+    clearTimeout(timer);
+  }
+  if (!response.ok) throw new LoadError(name, `HTTP ${response.status} ${response.statusText}`.trim());
+  return response.arrayBuffer();
+}
+async function innerFile(name, id) {
+  const packed = $(id).textContent.trim();
+  if (typeof DecompressionStream !== 'function') throw new LoadError(name, say.noSupport);
+  const bytes = Uint8Array.from(atob(packed), (c) => c.charCodeAt(0));
+  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Response(stream).arrayBuffer();
+}
+function runProgram() {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    if (oneFile) {
+      script.textContent = $('glk-program').textContent;
+      document.body.append(script);
+      resolve();
+      return;
+    }
+    script.src = 'glimmerletterkite.js';
+    script.onload = resolve;
+    script.onerror = () => reject(new LoadError('glimmerletterkite.js', 'not found or refused'));
+    document.body.append(script);
+  });
+}
+
+// Loads and starts the program; `started` tells whether it has started, to say so when it
+// does not within a while.
+export async function load(started) {
+  const failedBeforeStart = (event) => {
+    if (!started() && !isTroubled()) showNotice(say.stopped(String(event.reason || event.message)));
+  };
+  window.addEventListener('error', failedBeforeStart);
+  window.addEventListener('unhandledrejection', failedBeforeStart);
+  if (!oneFile && location.protocol === 'file:') {
+    showNotice(say.fromDisk, false);
+    return;
+  }
+  try {
+    const [wasm, data] = await Promise.all(oneFile ?
+      [innerFile('glimmerletterkite.wasm', 'glk-wasm'), innerFile('glimmerletterkite.data', 'glk-data')] :
+      [fetchFile('glimmerletterkite.wasm'), fetchFile('glimmerletterkite.data')]);
+    provideFiles(wasm, data);
+    await runProgram();
+  } catch (error) {
+    if (error instanceof LoadError) showNotice(say.fileFailed(error.file, error.why));
+    else showNotice(say.stopped(String(error)));
+    return;
+  }
+  setTimeout(() => {
+    if (!started() && !isTroubled()) showNotice(say.notStarted(kLoadSeconds));
+  }, kLoadSeconds * 1000);
+}
+
+// After a visit over the network the page starts offline too, from the files its
+// service worker keeps (a new build brings a new set, never a mix).
+export function keepOffline() {
+  if (!oneFile && 'serviceWorker' in navigator && /^https?:$/.test(location.protocol) &&
+      params.get('offline') !== '0') {
+    // Each start looks for a new build at once (browsers by themselves look later).
+    navigator.serviceWorker.register('sw.js').then((registration) => registration.update())
+      .catch(() => {});
+  }
+}

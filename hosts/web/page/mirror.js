@@ -1,0 +1,66 @@
+// The text screen for screen readers: all of it in the mirror, in the screen's language;
+// the rows that changed, but for the clock's ticking, read out politely. A graphics
+// screen is a sentence saying which item of the menu it shows.
+import { $ } from './dom.js';
+import { language, say } from './words.js';
+
+const screenText = $('screen-text');
+const announce = $('announce');
+let rows = [];
+let menuItems = new Map();  // key -> item, from the last menu shown
+let chosenItem = '';
+let lastKey = '';
+// The mirror holds a block a row, so that a new second on the clock lays out one row
+// again, not the whole screen.
+function mirrorRows(lines) {
+  while (screenText.children.length > lines.length) screenText.lastChild.remove();
+  while (screenText.children.length < lines.length) screenText.append(document.createElement('div'));
+  lines.forEach((line, i) => {
+    const row = screenText.children[i];
+    const text = i + 1 < lines.length ? `${line}\n` : line;
+    if (row.textContent !== text) row.textContent = text;
+  });
+}
+// The clock as the menu writes it, "9:05:08:5": its hundredths have no leading zero.
+const clockless = (row) => row.replace(/\d{1,2}(:\d{1,2}){1,3}([.,]\d+)?/g, '#');
+// The program's text screen, or null while it shows graphics.
+export function showText(text) {
+  if (text === null) {
+    const item = menuItems.get(lastKey) || chosenItem;
+    const sentence = say.graphics(item);
+    screenText.lang = language;
+    mirrorRows([sentence]);
+    announce.lang = language;
+    announce.textContent = sentence;
+    rows = [];
+    return;
+  }
+  const now = text.split('\n');
+  // A row that is only a clock is never read; one with a clock, when the rest changed.
+  const changed = now.filter((row, i) => !['', '#'].includes(clockless(row).trim()) &&
+    (rows[i] === undefined || clockless(rows[i]) !== clockless(row)));
+  const screenLanguage = /[\u0400-\u04ff]/.test(text) ? 'ru' : 'en';
+  screenText.lang = screenLanguage;
+  mirrorRows(now);
+  if (changed.length > 0) {
+    announce.lang = screenLanguage;
+    announce.textContent = changed.map((row) => row.trim()).join('\n');
+  }
+  // The menu's items, "(6)  Готовый пример", by their keys.
+  const items = new Map();
+  for (const row of now) {
+    const match = /^\s*\((\w)\)\s+(.*\S)\s*$/.exec(row);
+    if (match) items.set(match[1].toLowerCase(), match[2].replace(/\s+/g, ' '));
+  }
+  if (items.size >= 5) menuItems = items;
+  else if (menuItems.has(lastKey)) chosenItem = menuItems.get(lastKey);
+  rows = now;
+}
+// A key the program is handed, from the keyboard or a touch key: a menu's key names the
+// screen it opens.
+export function noteKey(key) {
+  if (key && key.length === 1) {
+    lastKey = key.toLowerCase();
+    if (rows.length && menuItems.has(lastKey)) chosenItem = menuItems.get(lastKey);
+  }
+}

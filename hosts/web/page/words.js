@@ -1,0 +1,118 @@
+// The page's own words, in Russian and in English, and the language the page speaks: Russian
+// when the browser prefers Russian (or `?lang=ru`), else English.
+import { params } from './dom.js';
+
+const words = {
+  en: {
+    loading: 'Loading…',
+    startAgain: 'Start again',
+    mute: 'Mute',
+    touchKeys: 'Touch keys',
+    savePicture: 'Save picture',
+    record: 'Record',
+    copyLink: 'Copy link',
+    fullScreen: 'Full screen',
+    fonts: 'Fonts',
+    fontsTitle: 'Where the stroked fonts come from',
+    licence: 'Licence',
+    licenceTitle: 'The MIT licence',
+    space: 'Space',
+    pauseKey: 'Pause',
+    backspace: 'Backspace',
+    typeHere: 'Type a word here',
+    typeWord: 'Type a word',
+    screen: 'Program screen',
+    clickToStart: 'Click here to give the program the keyboard',
+    focusHelp: 'Keys go to the program while its picture has the focus. Ctrl+Down arrow ' +
+      'moves the focus to the buttons under the picture; Tab and Shift+Tab move between ' +
+      'them and back to the picture.',
+    ended: (code) => `The program ended (exit code ${code}).`,
+    stopped: (what) => `The program stopped: ${what}. Start again, or reload the page.`,
+    fileFailed: (name, why) => `The file ${name} could not be loaded (${why}). It belongs ` +
+      'in the same folder as this page: copy the whole folder to the web server again, ' +
+      'then start again.',
+    notStarted: (seconds) => `The program did not start within ${seconds} seconds. ` +
+      'Start again, or reload the page.',
+    fromDisk: 'This page was opened from a disk (file://), where the browser does not let ' +
+      'it load the program beside it. Open glimmerletterkite.html instead, the one-file ' +
+      'version, which runs from a disk; or serve this folder with a web server (for ' +
+      'instance "python3 -m http.server" in the folder, then open http://127.0.0.1:8000/).',
+    noSupport: 'This browser cannot unpack the one-file version. Open it in a current ' +
+      'Chromium, Chrome, Edge or Firefox.',
+    graphics: (item) => (item ? `Graphics screen: ${item}. ` : 'Graphics screen. ') +
+      'Any key returns to the menu.',
+    saved: (name) => `Saved ${name} in the browser's downloads.`,
+    recording: 'Recording… (Record again to stop)',
+    linkCopied: 'Link copied: it types the keys typed so far.',
+    linkShown: (link) => `The link: ${link}`,
+    badKeys: (why) => `The link's keys were not typed: ${why}.`,
+  },
+  ru: {
+    loading: 'Загрузка…',
+    startAgain: 'Начать снова',
+    mute: 'Без звука',
+    touchKeys: 'Экранные клавиши',
+    savePicture: 'Сохранить картинку',
+    record: 'Запись',
+    copyLink: 'Копировать ссылку',
+    fullScreen: 'Во весь экран',
+    fonts: 'Шрифты',
+    fontsTitle: 'Откуда взяты векторные шрифты',
+    licence: 'Лицензия',
+    licenceTitle: 'Лицензия MIT',
+    space: 'Пробел',
+    pauseKey: 'Пауза',
+    backspace: 'Забой',
+    typeHere: 'Введите слово здесь',
+    typeWord: 'Введите слово',
+    screen: 'Экран программы',
+    clickToStart: 'Нажмите сюда, чтобы отдать программе клавиатуру',
+    focusHelp: 'Клавиши идут программе, пока её картинка в фокусе. Ctrl+стрелка вниз ' +
+      'переводит фокус на кнопки под картинкой; Tab и Shift+Tab переходят между ними ' +
+      'и обратно к картинке.',
+    ended: (code) => `Программа завершилась (код выхода ${code}).`,
+    stopped: (what) => `Программа остановилась: ${what}. Начните снова или перезагрузите страницу.`,
+    fileFailed: (name, why) => `Не удалось загрузить файл ${name} (${why}). Он должен ` +
+      'лежать в той же папке, что и эта страница: скопируйте всю папку на веб-сервер ' +
+      'ещё раз и начните снова.',
+    notStarted: (seconds) => `Программа не запустилась за ${seconds} с. ` +
+      'Начните снова или перезагрузите страницу.',
+    fromDisk: 'Эта страница открыта с диска (file://), а оттуда браузер не даёт ей ' +
+      'загрузить программу, лежащую рядом. Откройте вместо неё glimmerletterkite.html — ' +
+      'версию в одном файле, которая работает с диска; или откройте эту папку через ' +
+      'веб-сервер (например, "python3 -m http.server" в этой папке, затем ' +
+      'http://127.0.0.1:8000/).',
+    noSupport: 'Этот браузер не может распаковать версию в одном файле. Откройте её в ' +
+      'современном Chromium, Chrome, Edge или Firefox.',
+    graphics: (item) => (item ? `Графический экран: ${item}. ` : 'Графический экран. ') +
+      'Любая клавиша — возврат в меню.',
+    saved: (name) => `Сохранено: ${name} в загрузках браузера.`,
+    recording: 'Идёт запись… (ещё раз «Запись» — остановить)',
+    linkCopied: 'Ссылка скопирована: она наберёт клавиши, набранные до сих пор.',
+    linkShown: (link) => `Ссылка: ${link}`,
+    badKeys: (why) => `Клавиши из ссылки не набраны: ${why}.`,
+  },
+};
+const asked = params.get('lang');
+export const language = asked === 'ru' || asked === 'en' ? asked :
+  ((navigator.languages && navigator.languages[0]) || navigator.language || 'en')
+    .toLowerCase().startsWith('ru') ? 'ru' : 'en';
+export const say = words[language];
+
+// The page's elements in its language: their text, label, placeholder and title, named by
+// their data-say attributes.
+export function showWords() {
+  document.documentElement.lang = language;
+  for (const element of document.querySelectorAll('[data-say]')) {
+    element.textContent = say[element.dataset.say];
+  }
+  for (const element of document.querySelectorAll('[data-say-label]')) {
+    element.setAttribute('aria-label', say[element.dataset.sayLabel]);
+  }
+  for (const element of document.querySelectorAll('[data-say-placeholder]')) {
+    element.placeholder = say[element.dataset.sayPlaceholder];
+  }
+  for (const element of document.querySelectorAll('[data-say-title]')) {
+    element.title = say[element.dataset.sayTitle];
+  }
+}
