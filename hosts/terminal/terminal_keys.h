@@ -1,15 +1,17 @@
-// What the user types into the terminal, as a DOS keyboard would give it: libtermkey
-// (with the terminal's terminfo entry through unibilium) tells the keys from the escape
-// sequences, and each key becomes its PC key bytes (hosts/kit/pc_keys.h). The terminal's
-// answers to the host's queries come through the same stream and are told apart here.
+// What the user types into the terminal, as a DOS keyboard would give it: the keys are told
+// from the escape sequences by the terminal's terminfo entry (terminal_key_table.h) and by
+// the xterm and VT forms (CSI with modifiers, SS3, CSI u), and each key becomes its PC key
+// bytes (hosts/kit/pc_keys.h). The terminal's answers to the host's queries come through the
+// same stream and are told apart here. What is held between bytes is bounded, whatever comes.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-typedef struct TermKey TermKey;
+#include "hosts/terminal/terminal_key_table.h"
 
 namespace glk {
 
@@ -46,40 +48,53 @@ class KeyDecoder {
   int sequence_timeout_ms() const;
 
  private:
-  // Passes byte `b` on to `backlog_` unless it is part of what no terminal's keys send
-  // (bytes that are not UTF-8, control sequences with intermediate bytes or overlong numbers),
-  // which is dropped; a control sequence is held in `sequence_` until it is complete.
-  void filter(unsigned char b);
-  // Gives `bytes` on to libtermkey.
-  void pass(std::string_view bytes);
-  // Gives the held sequence on (without its Esc when that went on before).
-  void pass_sequence();
-  // Drops what follows, up to the end of a control string.
-  void begin_string();
-  void flush_sequence();
-  void feed();
+  enum class State {
+    text,      // between keys (an Esc or two may be pending: `escs_`)
+    sequence,  // in a control sequence or a key's sequence: `sequence_`
+    string,    // in a control string (DCS, OSC, SOS, PM, APC), dropped whole
+    raw,       // in the three bytes of an old-form mouse report, dropped whatever they are
+    utf8,      // in a character of more than one byte
+  };
+  enum class Introducer { csi, ss3, table };
+
+  // Reads byte `b` in the state it finds.
+  void step(unsigned char b);
+  void step_text(unsigned char b);
+  void step_sequence(unsigned char b);
+  void step_string(unsigned char b);
+  void step_utf8(unsigned char b);
+  void begin_sequence(unsigned char introducer);
+  // The sequence held is complete: its key or answer, if it is one; dropped if not.
+  void finish_sequence();
+  // Nothing more is coming: what is held is taken as it stands (a lone Esc is Esc).
+  void flush();
+  // A key (its Escs, if any, taken with it), or nothing where `event` is none.
+  void emit(std::optional<TerminalEvent> event);
+  void drop_sequence();
+
+  // A control sequence longer than this is nothing a key sends.
   static constexpr std::size_t kMaxSequence = 64;
-  static constexpr int kMaxDigits = 9;  // more than any number a terminal sends
-  // libtermkey reads an Esc before a key as Alt with that key, and so a run of Escs as one
-  // key nested a level deeper for each: a long run before an unfinished sequence made it
-  // write outside its buffer. This many in a row reach it; the rest of the run is dropped.
-  static constexpr int kMaxLoneEscs = 2;
   // A control string longer than this is no answer the host could be waiting for.
   static constexpr std::size_t kMaxString = 4096;
-  TermKey* keys_;
-  std::string backlog_;      // passed on, but not yet taken by libtermkey's buffer
-  std::string sequence_;     // the start of a control sequence, held
-  bool unusable_ = false;    // `sequence_` holds an intermediate byte or too long a number
-  int digits_ = 0;           // the digits of the number `sequence_` ends with
-  int raw_left_ = 0;         // bytes of a mouse report still to come, dropped whatever they are
-  int utf8_left_ = 0;        // continuation bytes still to come of a character
-  bool skipping_ = false;    // in an overlong sequence, which is dropped whole
-  bool after_esc_ = false;   // the last byte passed on was an Esc
-  int lone_escs_ = 0;        // Escs passed on one after another since libtermkey's last key
-  bool in_string_ = false;   // in a control string (DCS, OSC, SOS, PM, APC), dropped whole
-  bool string_esc_ = false;  // ...and its last byte was an Esc
+
+  KeyTable table_;
+  std::string input_;  // pushed, not yet read
+  std::size_t read_ = 0;
+  std::deque<TerminalEvent> events_;  // read, not yet taken
+  State state_ = State::text;
+  // Escs read before what follows, taken with the next key: one is a key's Alt, and Esc
+  // twice is Alt-Esc; the rest of a longer run counts for nothing.
+  int escs_ = 0;
+  Introducer introducer_ = Introducer::csi;
+  std::string sequence_;       // what followed the Esc of the sequence held, up to kMaxSequence
+  bool unusable_ = false;      // ...which holds what no key sends, or is too long: dropped
+  bool intermediate_ = false;  // ...which holds an intermediate byte (0x20-0x2F)
   std::size_t string_bytes_ = 0;
-  bool esc_passed_ = false;  // the Esc of `sequence_` was passed on before it
+  bool string_esc_ = false;  // the last byte of the control string was an Esc
+  int raw_left_ = 0;
+  long utf8_value_ = 0;          // the bits of the character read so far
+  std::size_t utf8_length_ = 0;  // its length in bytes
+  std::size_t utf8_read_ = 0;    // ...and how many of them were read
 };
 
 }  // namespace glk

@@ -105,8 +105,7 @@ TEST(TerminalKeys, LoneEscWaitsForTheRestOfASequenceUntilForced) {
 }
 
 TEST(TerminalKeys, ARunOfEscsIsCutShortAndEscPressedAgainIsAKeyEachTime) {
-  // libtermkey nests a key a level deeper for each Esc before it; with a long run before
-  // an unfinished "Esc O" it wrote outside its buffer.
+  // A long run of Escs before an unfinished "Esc O" holds no more than two of them.
   KeyDecoder decoder("xterm-256color");
   for (const int run : {130, 255, 1000}) {
     decode(decoder, std::string(static_cast<std::size_t>(run), '\x1b') + "O");
@@ -138,8 +137,8 @@ TEST(TerminalKeys, AnswersToQueriesAreToldFromKeys) {
 }
 
 TEST(TerminalKeys, WhatNoKeySendsIsDroppedAndTheKeysAfterItCome) {
-  // Control sequences with intermediate bytes made libtermkey read outside its tables;
-  // bytes that start no UTF-8 character (8-bit controls among them) are no keys either.
+  // Control sequences with intermediate bytes are no keys; nor are bytes that start no
+  // UTF-8 character (8-bit controls among them). Each case once made a decoder misread.
   struct Case {
     std::string typed;
     std::vector<TerminalEvent> events;
@@ -157,7 +156,7 @@ TEST(TerminalKeys, WhatNoKeySendsIsDroppedAndTheKeysAfterItCome) {
       {"\x1b\x83[#A", {}},
       {"\xd0\x9b", {key("\x8b")}},  // Л, whose second byte is 0x9B
       {"\x1b[" + std::string(100, '1') + "Aq", {key("q")}},
-      // A private marker before a key's final made libtermkey read outside its tables.
+      // A private marker before a key's final: no key.
       {"\x1b[>Aq", {key("q")}},
       {"\x1b[<Zq", {key("q")}},
       {"\x1b[=Aq", {key("q")}},
@@ -167,22 +166,22 @@ TEST(TerminalKeys, WhatNoKeySendsIsDroppedAndTheKeysAfterItCome) {
       // An Esc passed on before a dropped sequence must not make one with what follows.
       {"\x1b\x1b[>,;2H[>,-;2Hq", {key("q")}},
       {"\x1b\x1b[>A[>Aq", {key("q")}},
-      // A number that overflows libtermkey's sum became a negative character.
+      // A number longer than any terminal sends (it would overflow a long).
       {"\x1b[17225152056605205660uq", {key("q")}},
       {"\x1b[1;17225152056605205660Aq", {key("q")}},
-      // Control strings, which nobody asked for: libtermkey read outside its buffer for a
-      // DCS cut short. A key after a string cut short still comes.
+      // Control strings, which nobody asked for, are dropped whole. A key after a string
+      // cut short still comes.
       {"\x1bP1$r0m\x1b\\q", {key("q")}},
       {"\x1b]11;rgb:0000/0000/0000\x07q", {key("q")}},
       {"\x1b_Gi=1;OK\x1b\\q", {key("q")}},
       {"\x1bP\xf0\x9c\x9b$A\x1b[Aq", {key(pc_key_bytes(PcKey::up)), key("q")}},
       // ...and after an Esc passed on before a dropped sequence, "P" starts one too.
       {"\x1b\x1b[>PP\xf0\x9c\x9b$A\x1b\\q", {key("q")}},
-      // It reads on past a colon: the parts of "1:2" make one number.
+      // Numbers in parts ("1:2") only in "ESC [ ... u", whose first part is a character.
       {"\x1b[160525652:56616052:5606uq", {key("q")}},
       {"\x1b[1;2:3:4:5:6:7:8:9:10Aq", {key("q")}},
-      // After a mouse report libtermkey took three bytes raw: here the second of Л, 0x9B,
-      // was left alone as the 8-bit CSI of a sequence nobody checked.
+      // A mouse report in its old form is followed by three raw bytes: here the second of
+      // Л, 0x9B, is left alone and dropped as the 8-bit CSI it would be.
       {"\x1b[M?!\xd0\x9b*Hq", {key("*"), key("H"), key("q")}},
       {"\x1b[1;2M\x1b[1\x9b[Aq", {key("["), key("A"), key("q")}},
   };
@@ -193,18 +192,111 @@ TEST(TerminalKeys, WhatNoKeySendsIsDroppedAndTheKeysAfterItCome) {
   }
 }
 
+TEST(TerminalKeys, ModifiedKeysAndCharactersInTheXtermAndCsiUForms) {
+  const KeyModifiers ctrl{false, true, false};
+  const KeyModifiers shift{true, false, false};
+  struct Case {
+    std::string typed;
+    std::vector<TerminalEvent> events;
+  };
+  const Case cases[] = {
+      {"\x1b[1;5A", {key(pc_key_bytes(PcKey::up))}},
+      {"\x1b[3;5~", {key(pc_key_bytes(PcKey::del))}},
+      {"\x1b[;5H", {key(pc_key_bytes(PcKey::home))}},
+      {"\x1bO5B", {key(pc_key_bytes(PcKey::down))}},
+      {"\x1bO2P", {key(pc_key_bytes(PcKey::f1))}},
+      {"\x1bOj\x1bOp\x1bOX", {key("*"), key("0"), key("=")}},  // the keypad
+      // A character with modifiers: "ESC [ character ; modifiers u" and xterm's "ESC [ 27 ;
+      // modifiers ; character ~".
+      {"\x1b[13;5u", {key(pc_key_bytes(PcKey::enter, ctrl))}},
+      {"\x1b[27;5;13~", {key(pc_key_bytes(PcKey::enter, ctrl))}},
+      {"\x1b[9;2u", {key(pc_key_bytes(PcKey::tab, shift))}},
+      {"\x1b[127;5u", {key(pc_key_bytes(PcKey::backspace, ctrl))}},
+      {"\x1b[97;5u", {key(ctrl_letter_bytes('a'))}},
+      {"\x1b[99;5u", {TerminalEvent{Kind::ctrl_break, {}, {}}}},
+      {"\x1b[115;5u", {TerminalEvent{Kind::pause, {}, {}}}},
+      {"\x1b[1080u\x1b[1080:1048;2u", {key(text_bytes("и")), key(text_bytes("и"))}},
+      {"\x1b[27u", {key("\x1b")}},
+      // One without a character, or with none the code page has, is no key.
+      {"\x1b[uq\x1b\x1b[uq\x1b[;5uq\x1b[55296uq\x1b[1114112uq",
+       {key("q"), key("q"), key("q"), key("q"), key("q")}},
+      // Alt with a key gives the key; a pasted text's brackets are dropped.
+      {"\x1b"
+       "a\x1b\r",
+       {key("a"), key(pc_key_bytes(PcKey::enter))}},
+      {"\x1b[200~Hi\x1b[201~", {key("H"), key("i")}},
+      // xterm's Shift-F1, which its entry names F13: a key the PC has not.
+      {"\x1b[1;2Pq", {key("q")}},
+      // A character written longer than it needs is none.
+      {"\xc1\x81\xe0\x81\x81q", {key("q")}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder("xterm-256color");
+    EXPECT_EQ(decode(decoder, c.typed), c.events) << c.typed;
+    EXPECT_FALSE(decoder.holding()) << c.typed;
+  }
+}
+
+TEST(TerminalKeys, TheTerminfoEntryNamesTheTerminalsOwnKeys) {
+  struct Case {
+    std::string term;
+    std::string typed;
+    std::vector<TerminalEvent> events;
+  };
+  const Case cases[] = {
+      // The Linux console's F1 to F5.
+      {"linux", "\x1b[[A\x1b[[E", {key(pc_key_bytes(PcKey::f1)), key(pc_key_bytes(PcKey::f5))}},
+      {"linux", "\x1b[[Zq", {key("q")}},
+      // rxvt's shifted keys, which follow no xterm form.
+      {"rxvt-unicode",
+       "\x1b[2$\x1b[d\x1b[11~",
+       {key(pc_key_bytes(PcKey::insert)), key(pc_key_bytes(PcKey::left)),
+        key(pc_key_bytes(PcKey::f1))}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder(c.term);
+    EXPECT_EQ(decode(decoder, c.typed), c.events) << c.term << " " << c.typed;
+    EXPECT_FALSE(decoder.holding());
+  }
+}
+
+TEST(TerminalKeys, WhatIsHeldIsTakenAsItStandsWhenForced) {
+  struct Case {
+    std::string typed;
+    std::vector<TerminalEvent> events;
+  };
+  const Case cases[] = {
+      {"\x1b[", {key("[")}},  // Alt-[ typed, or a sequence's start and no more
+      {"\x1b[1;5", {}},
+      {"\x1b\x1b", {key("\x1b")}},
+      {"\x1b]0;title", {}},  // a string cut short: what comes after the wait is keys
+      {"\x1b[M!", {}},       // so is what comes after a mouse report cut short
+      {"\x1b\x1b[1", {key("\x1b")}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder("xterm-256color");
+    EXPECT_EQ(decode(decoder, c.typed), std::vector<TerminalEvent>{}) << c.typed;
+    EXPECT_TRUE(decoder.holding()) << c.typed;
+    std::vector<TerminalEvent> forced;
+    while (auto event = decoder.next(true)) forced.push_back(*event);
+    EXPECT_EQ(forced, c.events) << c.typed;
+    EXPECT_FALSE(decoder.holding()) << c.typed;
+    EXPECT_EQ(decode(decoder, "q"), std::vector{key("q")}) << c.typed;
+  }
+}
+
 TEST(TerminalKeys, ACharacterCutShortAndForcedLeavesNoStrayByte) {
   KeyDecoder decoder("xterm-256color");
   decoder.push("\xd0");  // the first byte of Л
   while (decoder.next(true)) {
   }
-  // Its second byte comes late, alone: no key (as an 8-bit CSI it made libtermkey read
-  // outside its tables with what follows).
+  // Its second byte comes late, alone: no key (it is the 8-bit CSI), and what follows is
+  // text.
   EXPECT_EQ(decode(decoder, "\x9b(C"), (std::vector{key("("), key("C")}));
 }
 
 TEST(TerminalKeys, LongInputIsTakenWhole) {
-  // More than libtermkey's own buffer holds at once.
+  // More than a terminal sends at once.
   KeyDecoder decoder("xterm");
   const std::string typed(1000, 'k');
   EXPECT_EQ(decode(decoder, typed).size(), typed.size());
