@@ -21,7 +21,7 @@ need=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev her
 # build flags (dpkg-buildflags).
 need+=(gettext po4a python3 dpkg-dev)
 # The terminal host: keys, terminfo, pictures in the terminal, the sound device.
-need+=(libtermkey-dev libunibilium-dev libchafa-dev libasound2-dev)
+need+=(libunibilium-dev libchafa-dev libasound2-dev)
 # The Windows build: mingw-w64, and apt-get source (dpkg-dev) for its libraries' sources.
 windows_need=(g++-mingw-w64-x86-64-posix dpkg-dev)
 case "$what" in
