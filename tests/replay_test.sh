@@ -64,5 +64,29 @@ done
 # A GIF of the ready example's first frames: "wrote", and a GIF file.
 check 0 "wrote $out/welcome.gif" --keys 500:6 --gif 1000-5000:"$out/welcome.gif"
 head -c 6 "$out/welcome.gif" | grep -q GIF89a || { echo "FAIL: no GIF"; failures=$((failures + 1)); }
+# A long recording killed by SIGKILL in the middle leaves no file, not even a hidden one.
+mkdir "$out/killed"
+./glimmerletterkite-replay --keys 500:8 --gif 1000-1000000000000:"$out/killed/long.gif" \
+  >/dev/null 2>&1 &
+long=$!
+writing() { ls -l "/proc/$long/fd" 2>/dev/null | grep -qF -- "$out/killed/"; }
+for _ in $(seq 200); do writing && break; sleep 0.05; done
+writing || { echo "FAIL: the recording never started"; failures=$((failures + 1)); }
+kill -KILL "$long"
+wait "$long" 2>/dev/null
+left=$(ls -A "$out/killed")
+[ -z "$left" ] && echo "ok: a recording killed leaves no file" ||
+  { echo "FAIL: a recording killed left: $left"; failures=$((failures + 1)); }
+# Where a capture is written under a hidden name naming its writer, a file of a writer
+# gone is removed at the next start, that of a running one stays.
+sh -c 'exit 0' &
+gone=$!
+wait "$gone"
+touch "$out/killed/.shot.png.glk-$gone-0a1b2c" "$out/killed/.shot.png.glk-$$-0a1b2c"
+./glimmerletterkite-replay "${end[@]}" --png 1000:"$out/killed/shot.png" >/dev/null
+[ ! -e "$out/killed/.shot.png.glk-$gone-0a1b2c" ] && echo "ok: a dead writer's file removed" ||
+  { echo "FAIL: a dead writer's file stayed"; failures=$((failures + 1)); }
+[ -e "$out/killed/.shot.png.glk-$$-0a1b2c" ] && echo "ok: a running writer's file kept" ||
+  { echo "FAIL: a running writer's file was removed"; failures=$((failures + 1)); }
 echo "$failures failed"
 [ "$failures" -eq 0 ]

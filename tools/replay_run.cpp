@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "hosts/kit/capture_file.h"
 #include "hosts/kit/gif_recorder.h"
 #include "hosts/kit/picture_render.h"
 #include "hosts/kit/png_write.h"
@@ -164,6 +165,12 @@ void print_tones(const VirtualHost& host) {
 }  // namespace
 
 int run_replay(const ReplayPlan& plan) {
+  // What an earlier run killed in the middle left beside the files asked for.
+  for (const ReplayOutput& out : plan.outputs) {
+    if (out.file.empty()) continue;
+    const std::filesystem::path folder = std::filesystem::path(out.file).parent_path();
+    remove_abandoned_captures(folder.empty() ? "." : folder.string());
+  }
   VirtualHost host(plan.graphics);
   host.set_time_of_day(plan.start_time);
   for (const ScriptedKey& key : plan.keys) add_key(host, key);

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "hosts/kit/capture_file.h"
 #include "hosts/kit/pictures_folder.h"
 #include "hosts/kit/screenshot.h"
 
@@ -57,6 +58,12 @@ std::optional<std::string> WindowCaptures::frame(std::uint64_t now, const ShownP
 }
 
 std::string WindowCaptures::folder() { return the_capture_folder(); }
+
+void WindowCaptures::remove_abandoned() {
+  // Without making the folder where there is none.
+  const std::string pictures = user_pictures_folder();
+  if (!pictures.empty()) remove_abandoned_captures(pictures + "/Glimmerletterkite");
+}
 
 void WindowCaptures::finish(std::uint64_t now) {
   if (recording_) recording_->finish(now);

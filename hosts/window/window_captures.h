@@ -33,6 +33,8 @@ class WindowCaptures {
   bool recording() const { return recording_ != nullptr; }
   // The folder captures go to; empty when there is none.
   static std::string folder();
+  // Removes what captures of an earlier run cut off by a kill left there.
+  static void remove_abandoned();
 
  private:
   std::unique_ptr<GifRecorder> recording_;

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "hosts/kit/capture_file.h"
 #include "hosts/kit/pc_keys.h"
 #include "hosts/kit/picture_render.h"
 #include "hosts/kit/status_text.h"
@@ -196,6 +197,10 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
   if (g_break_event == 0) g_break_event = SDL_RegisterEvents(1);
   SDL_SetWindowsMessageHook(watch_for_break, nullptr);
 #endif
+  // After SDL's own handlers for SIGINT and SIGTERM (which close the window, keeping a
+  // recording): the other signals that end the program leave no capture cut short.
+  remove_unfinished_captures_on_signals();
+  WindowCaptures::remove_abandoned();
   std::unique_ptr<WindowHost> host(new WindowHost(options));
   auto [width, height] = default_window_size();
   if (options.window_width > 0) {
