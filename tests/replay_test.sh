@@ -42,6 +42,11 @@ check 2 "time out of range: 1000000000001" --until 1000000000001
 check 2 "not a time in milliseconds: -1" --text -1
 check 2 "not a time of day: 4294967297:0:0" --time 4294967297:0:0
 check 2 "not a time of day: 12:60:00" --time 12:60:00
+# The day's last moment is 23:59:59.99: no 24th hour, 60th minute or leap second.
+for t in 24:00:00 23:60:00 23:59:60 24:00:00.00; do
+  check 2 "not a time of day: $t (HH:MM:SS or HH:MM:SS.hh)" --time "$t"
+done
+check 0 "exit code 0" --time 23:59:59.99 "${end[@]}"
 check 2 "not a key byte: {256}" --keys "500:{256}"
 check 2 "a GIF must end after it starts: 3000-3000:$out/x.gif" --gif "3000-3000:$out/x.gif"
 check 2 "expected FROM-TO:FILE, got 3000:$out/x.gif" --gif "3000:$out/x.gif"
