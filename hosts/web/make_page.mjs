@@ -93,7 +93,16 @@ function checkInputKinds() {
 const packed = (name) => zlib.gzipSync(read(name), { level: 9 }).toString('base64');
 
 checkInputKinds();
-fs.writeFileSync(path.join(out, 'page.js'), joinModules('main.js'));
+// The program's wasm and packaged files as made, for the page to check what it is served.
+const made = {};
+for (const name of ['glimmerletterkite.wasm', 'glimmerletterkite.data']) {
+  const bytes = read(name);
+  made[name] = { length: bytes.length, sha256: crypto.createHash('sha256').update(bytes).digest('hex') };
+}
+const script = joinModules('main.js');
+if (!script.includes('const kMade = {};')) fail('page/loader.js lacks "const kMade = {};"');
+fs.writeFileSync(path.join(out, 'page.js'),
+  script.replace('const kMade = {};', () => `const kMade = ${JSON.stringify(made)};`));
 
 let html = text('index.html');
 html = replaceOnce(html, '<link rel="stylesheet" href="page.css">', `<style>\n${text('page.css')}</style>`);

@@ -17,8 +17,9 @@ const kTypes = {
 
 // Serves the files of `dir` on 127.0.0.1 at a free port (`port` asks for one); resolves to
 // the page's URL and a function that stops the server. Nothing outside `dir` is served,
-// nor the files named in `missing`.
-export async function servePage(dir, { missing = [], port = 0 } = {}) {
+// nor the files named in `missing`; a file named in `replaced` is served with the bytes it
+// maps to instead (a file damaged on its way, served with HTTP 200 all the same).
+export async function servePage(dir, { missing = [], replaced = {}, port = 0 } = {}) {
   const root = fs.realpathSync(dir);
   const server = http.createServer((request, response) => {
     let file;
@@ -33,7 +34,10 @@ export async function servePage(dir, { missing = [], port = 0 } = {}) {
       response.writeHead(404).end();
       return;
     }
-    fs.readFile(file, (error, data) => {
+    const name = path.basename(file);
+    const read = Object.hasOwn(replaced, name) ?
+      (done) => done(null, replaced[name]) : (done) => fs.readFile(file, done);
+    read((error, data) => {
       if (error) {
         response.writeHead(404).end();
         return;

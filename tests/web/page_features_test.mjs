@@ -196,6 +196,32 @@ async function troubles(browser) {
     await context.close();
     await server.stop();
   }
+  // The packaged files served whole with HTTP 200 but damaged: cut short, or of the right
+  // length but other bytes. The page names the file before the program would try them.
+  const data = fs.readFileSync(path.join(pageDir, 'glimmerletterkite.data'));
+  const noise = Buffer.alloc(data.length);
+  for (let i = 0, x = 12345; i < noise.length; i += 1) {
+    x = (x * 1103515245 + 12345) >>> 0;
+    noise[i] = x >>> 24;
+  }
+  const damages = [
+    { name: 'cut to 5,000 bytes', bytes: data.subarray(0, 5000), locale: 'en-US', says: '5000\u00a0bytes' },
+    { name: 'random bytes of its length', bytes: noise, locale: 'ru-RU', says: 'не то' },
+  ];
+  for (const damage of damages) {
+    const server = await servePage(pageDir, { replaced: { 'glimmerletterkite.data': damage.bytes } });
+    const context = await browser.newContext({ ...desktopSize, locale: damage.locale });
+    const page = await context.newPage();
+    await page.goto(`${server.url}?offline=0`);
+    const shown = await poll(() => page.locator('#notice').isVisible(), 5000);
+    const text = await noticeText(page);
+    const ran = await page.evaluate(() => document.getElementById('screen-text').textContent);
+    report.check(`glimmerletterkite.data ${damage.name}: the page names it, says why, and runs nothing`,
+      shown && text.includes('glimmerletterkite.data') && text.includes(damage.says) && ran === '' &&
+      (await page.locator('#notice-restart').isVisible()), `${text} / ${ran}`);
+    await context.close();
+    await server.stop();
+  }
 }
 
 // After one visit the page starts with no server; a new build replaces the old one whole.

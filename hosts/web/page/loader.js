@@ -12,6 +12,23 @@ class LoadError extends Error {
   }
 }
 const kLoadSeconds = 15;
+
+// The program's wasm and packaged files as the build made them, their length and SHA-256
+// (make_page.mjs writes them in): a file cut short or spoilt on its way, served all the
+// same, is named here rather than found by the program as a driver that will not load.
+const kMade = {};
+async function checkMade(name, bytes) {
+  const made = kMade[name];
+  if (!made) return bytes;
+  if (bytes.byteLength !== made.length) throw new LoadError(name, say.wrongSize(bytes.byteLength, made.length));
+  // Where the browser keeps digests from an insecure page (file:// in some browsers), the
+  // length alone.
+  if (!(window.crypto && crypto.subtle)) return bytes;
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+  const hex = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+  if (hex !== made.sha256) throw new LoadError(name, say.damaged);
+  return bytes;
+}
 async function fetchFile(name) {
   const abort = new AbortController();
   const timer = setTimeout(() => abort.abort(), kLoadSeconds * 1000);
@@ -19,20 +36,31 @@ async function fetchFile(name) {
   try {
     response = await fetch(name, { signal: abort.signal });
   } catch (error) {
-    throw new LoadError(name, abort.signal.aborted ? `no answer within ${kLoadSeconds} s` :
-      'the server did not answer');
+    throw new LoadError(name, abort.signal.aborted ? say.noAnswerWithin(kLoadSeconds) : say.noAnswer);
   } finally {
     clearTimeout(timer);
   }
   if (!response.ok) throw new LoadError(name, `HTTP ${response.status} ${response.statusText}`.trim());
-  return response.arrayBuffer();
+  let bytes;
+  try {
+    bytes = await response.arrayBuffer();
+  } catch {
+    throw new LoadError(name, say.noAnswer);  // the connection broke off
+  }
+  return checkMade(name, bytes);
 }
 async function innerFile(name, id) {
   const packed = $(id).textContent.trim();
   if (typeof DecompressionStream !== 'function') throw new LoadError(name, say.noSupport);
-  const bytes = Uint8Array.from(atob(packed), (c) => c.charCodeAt(0));
-  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-  return new Response(stream).arrayBuffer();
+  let unpacked;
+  try {
+    const bytes = Uint8Array.from(atob(packed), (c) => c.charCodeAt(0));
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    unpacked = await new Response(stream).arrayBuffer();
+  } catch {
+    throw new LoadError(name, say.damaged);  // not base64, or not gzip: the page was spoilt
+  }
+  return checkMade(name, unpacked);
 }
 function runProgram() {
   return new Promise((resolve, reject) => {
@@ -45,7 +73,7 @@ function runProgram() {
     }
     script.src = 'glimmerletterkite.js';
     script.onload = resolve;
-    script.onerror = () => reject(new LoadError('glimmerletterkite.js', 'not found or refused'));
+    script.onerror = () => reject(new LoadError('glimmerletterkite.js', say.notFound));
     document.body.append(script);
   });
 }

@@ -2,6 +2,9 @@
 // when the browser prefers Russian (or `?lang=ru`), else English.
 import { params } from './dom.js';
 
+// "байт" after a count, as Russian says it: 2, 3 and 4 (but 12, 13, 14) take "байта".
+const bytesRu = (n) => ([2, 3, 4].includes(n % 10) && ![12, 13, 14].includes(n % 100) ? 'байта' : 'байт');
+
 const words = {
   en: {
     loading: 'Loading…',
@@ -37,6 +40,11 @@ const words = {
       'it load the program beside it. Open glimmerletterkite.html instead, the one-file ' +
       'version, which runs from a disk; or serve this folder with a web server (for ' +
       'instance "python3 -m http.server" in the folder, then open http://127.0.0.1:8000/).',
+    noAnswer: 'the server did not answer',
+    noAnswerWithin: (seconds) => `no answer within ${seconds}\u00a0s`,
+    notFound: 'not found or refused',
+    wrongSize: (got, want) => `it has ${got}\u00a0bytes, where the build made ${want}\u00a0bytes`,
+    damaged: 'its contents are not those the build made',
     noSupport: 'This browser cannot unpack the one-file version. Open it in a current ' +
       'Chromium, Chrome, Edge or Firefox.',
     graphics: (item) => (item ? `Graphics screen: ${item}. ` : 'Graphics screen. ') +
@@ -75,13 +83,18 @@ const words = {
     fileFailed: (name, why) => `Не удалось загрузить файл ${name} (${why}). Он должен ` +
       'лежать в той же папке, что и эта страница: скопируйте всю папку на веб-сервер ' +
       'ещё раз и начните снова.',
-    notStarted: (seconds) => `Программа не запустилась за ${seconds} с. ` +
+    notStarted: (seconds) => `Программа не запустилась за ${seconds}\u00a0с. ` +
       'Начните снова или перезагрузите страницу.',
     fromDisk: 'Эта страница открыта с диска (file://), а оттуда браузер не даёт ей ' +
       'загрузить программу, лежащую рядом. Откройте вместо неё glimmerletterkite.html — ' +
       'версию в одном файле, которая работает с диска; или откройте эту папку через ' +
       'веб-сервер (например, "python3 -m http.server" в этой папке, затем ' +
       'http://127.0.0.1:8000/).',
+    noAnswer: 'сервер не ответил',
+    noAnswerWithin: (seconds) => `нет ответа за ${seconds}\u00a0с`,
+    notFound: 'не найден или не выдан',
+    wrongSize: (got, want) => `в нём ${got}\u00a0${bytesRu(got)}, а в сборке было ${want}\u00a0${bytesRu(want)}`,
+    damaged: 'его содержимое не то, что было в сборке',
     noSupport: 'Этот браузер не может распаковать версию в одном файле. Откройте её в ' +
       'современном Chromium, Chrome, Edge или Firefox.',
     graphics: (item) => (item ? `Графический экран: ${item}. ` : 'Графический экран. ') +
