@@ -26,7 +26,7 @@ need+=(libunibilium-dev libchafa-dev libasound2-dev)
 windows_need=(g++-mingw-w64-x86-64-posix dpkg-dev)
 case "$what" in
   test | asan)
-    need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick tmux)
+    need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick tmux kitty)
     need+=(desktop-file-utils appstream groff-base man-db lintian)  # the install and package test
     [ "$what" = test ] && need+=(emscripten chromium)         # the browser tests
     [ "$what" = test ] && need+=("${windows_need[@]}" wine wine64 x11-utils)  # Windows tests

@@ -10,6 +10,7 @@
 
 #include "hosts/kit/status_text.h"
 #include "hosts/kit/wall_clock.h"
+#include "hosts/terminal/kitty_image.h"
 #include "platform/cp866.h"
 
 namespace glk {
@@ -251,7 +252,7 @@ void TerminalHost::repaint() {
 }
 
 void TerminalHost::clear_terminal() {
-  if (encoder_ && encoder_->protocol() == PixelProtocol::kitty) out_ += "\x1b_Ga=d\x1b\\";
+  if (encoder_ && encoder_->protocol() == PixelProtocol::kitty) out_ += kKittyDeleteAll;
   pen_.forget();
   if (colours_ == ColourMode::none) {
     out_ += codes_.reset + codes_.clear;
@@ -338,7 +339,6 @@ void TerminalHost::paint_picture() {
   if (!encoder_) {
     // Graphics the host cannot show are never opened by the program; show nothing.
   } else if (pixels) {
-    if (!fresh && encoder_->protocol() == PixelProtocol::kitty) out_ += "\x1b_Ga=d\x1b\\";
     move_cursor(pen_, area.left, area.top, codes_, out_);
     out_ += encoder_->image(picture_, palette_, area, cell_width, cell_height);
     pen_.forget();

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <optional>
 
+#include "hosts/terminal/kitty_image.h"
+
 namespace glk {
 namespace {
 
@@ -212,6 +214,16 @@ void PictureEncoder::give_memory_back() {
 
 std::string PictureEncoder::image(const Framebuffer& picture, const Palette& palette,
                                   const CellArea& area, int cell_width, int cell_height) {
+  if (protocol_ == PixelProtocol::kitty) {
+    // The picture at its own size, which the terminal scales; the two image numbers
+    // take turns, so that the new one is placed before the old one goes.
+    const std::string png = indexed_png(picture, palette);
+    if (png.empty()) return {};
+    const unsigned id = kitty_shown_ == 1 ? 2 : 1;
+    std::string out = kitty_picture(png, area.columns, area.rows, id, kitty_shown_);
+    kitty_shown_ = id;
+    return out;
+  }
   ChafaCanvas* canvas = canvas_for(area, cell_width, cell_height);
   // A sixel image is a whole number of six-pixel bands; at exactly its size the picture
   // is not scaled again on the way.

@@ -1,6 +1,6 @@
-// The 640x480 graphics picture in a terminal, through libchafa: as an image in the
-// terminal's own pixels (sixel, kitty or iTerm2), or as coloured block symbols in its
-// character cells.
+// The 640x480 graphics picture in a terminal: as an image in the terminal's own pixels
+// (sixel or iTerm2 through libchafa, kitty's as a PNG of its own, see kitty_image.h), or
+// as coloured block symbols in its character cells, through libchafa.
 #pragma once
 
 #include <memory>
@@ -69,6 +69,7 @@ class PictureEncoder {
   bool resized_ = false;  // a canvas of another size was made since memory was given back
   std::vector<unsigned char> rgba_;  // the picture at the size shown, 4 bytes a pixel
   int rgba_width_ = 0, rgba_height_ = 0;
+  unsigned kitty_shown_ = 0;  // the number of the kitty image shown last, 0: none
 };
 
 }  // namespace glk

@@ -97,19 +97,22 @@ TEST(TerminalPicture, SixelImageIsThePicturePixelForPixel) {
 }
 
 TEST(TerminalPicture, KittyAndITerm2Images) {
+  // kitty's is the picture at its own size as a PNG, a few hundred bytes for this one
+  // (kitty_image_tests.cpp reads it back); iTerm2's is the picture at the size shown.
   struct Case {
     PixelProtocol protocol;
     std::string start;
+    std::size_t least;
   };
   const Case cases[] = {
-      {PixelProtocol::kitty, "\x1b_G"},
-      {PixelProtocol::iterm2, "\x1b]1337;File="},
+      {PixelProtocol::kitty, "\x1b_G", 300},
+      {PixelProtocol::iterm2, "\x1b]1337;File=", 1000},
   };
   for (const Case& c : cases) {
     PictureEncoder encoder(c.protocol, false);
     const std::string image = encoder.image(fixture(), kVgaPalette, CellArea{0, 0, 80, 30}, 8, 16);
     EXPECT_EQ(image.substr(0, c.start.size()), c.start);
-    EXPECT_GT(image.size(), 1000u);
+    EXPECT_GT(image.size(), c.least);
   }
 }
 

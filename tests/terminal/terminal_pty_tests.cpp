@@ -14,6 +14,7 @@ extern "C" {  // the header declares no C linkage of its own
 
 #include "hosts/terminal/cell_grid.h"
 #include "tests/support/run_helpers.h"
+#include "tests/terminal/kitty_decode.h"
 #include "tests/terminal/pty_session.h"
 #include "tests/terminal/sixel_decode.h"
 
@@ -155,6 +156,54 @@ TEST(TerminalPty, MemoryGoesBackAfterAStormOfResizes) {
     // stay at most, the same after every storm.
     EXPECT_LT(pty.resident_kb(), at_start + 6144) << "after storm " << storm;
   }
+}
+
+TEST(TerminalPty, KittyFramesAreSmallAndEachReplacesTheOneBeforeWithoutAGap) {
+  PtyOptions o = options({"KITTY_WINDOW_ID=1"});
+  o.env[0] = "TERM=xterm-kitty";
+  o.columns = 100;
+  o.rows = 30;
+  o.pixel_width = 1000;
+  o.pixel_height = 600;
+  PtySession pty(o);
+  ASSERT_TRUE(pty.pump_until(kTitle, 5000));
+  const std::size_t at_saucer = pty.output().size();
+  pty.type("8");
+  // Three frames of the saucer, one each 1.4 s.
+  std::vector<KittyCommand> commands;
+  const auto frames = [&] {
+    commands = decode_kitty(pty.output().substr(at_saucer));
+    return std::count_if(commands.begin(), commands.end(),
+                         [](const KittyCommand& c) { return c.keys.count("f") != 0; });
+  };
+  for (int tries = 0; tries < 100 && frames() < 3; ++tries) pty.pump(100);
+  ASSERT_GE(frames(), 3);
+  // The screen cleared of images once, then: a frame, the one before it deleted, a frame ...
+  std::string shown, before;
+  int with_saucer = 0;
+  for (const KittyCommand& c : commands) {
+    if (c.keys.count("f") != 0) {
+      EXPECT_EQ(c.width, 640);
+      EXPECT_EQ(c.height, 480);
+      EXPECT_EQ(c.keys.at("c"), "80");  // 4:3 of 30 rows of cells of 10x20 pixels
+      EXPECT_EQ(c.keys.at("r"), "30");
+      EXPECT_LT(c.data_bytes, 16000u) << "a frame of the saucer should be a few KB";
+      with_saucer += std::count(c.pixels.begin(), c.pixels.end(), 0x55FF55u) > 50;
+      before = shown;
+      shown = c.keys.at("i");
+    } else {
+      ASSERT_EQ(c.keys.at("a"), "d");
+      if (shown.empty()) {
+        EXPECT_EQ(c.keys.at("d"), "A");
+      } else {
+        EXPECT_EQ(c.keys.at("i"), before) << "the image shown was deleted";
+      }
+    }
+  }
+  // The first picture may come before the saucer is drawn.
+  EXPECT_GE(with_saucer, frames() - 1);
+  pty.type("\x03");
+  EXPECT_EQ(pty.wait_exit(5000), 255);
 }
 
 TEST(TerminalPty, AtTheMenuOnlyTheClockIsWritten) {
