@@ -263,6 +263,15 @@ TEST(GifRecorder, ReportsAFileThatCannotBeWritten) {
     rec.frame(1000, solid(colour_of('A'), 640, 480), 640, 480);
     EXPECT_FALSE(rec.finish(2000));
     EXPECT_EQ(rec.error().rfind("cannot write " + c.path + ": ", 0), 0u) << rec.error();
+    // In Russian: the same path, and the system's reason translated where the C library
+    // has it in Russian, else as it comes.
+    const std::string russian = rec.error(Language::russian);
+    const std::string start = "не удалось записать " + c.path + ": ";
+    const std::string reason = rec.error().substr(("cannot write " + c.path + ": ").size());
+    EXPECT_EQ(russian.rfind(start, 0), 0u) << russian;
+    const std::string russian_reason = russian.substr(std::min(start.size(), russian.size()));
+    EXPECT_TRUE(russian_reason == reason || russian_reason.find('\xD0') != std::string::npos)
+        << russian;
     EXPECT_FALSE(rec.frame(3000, noise, 640, 480));
   }
   std::filesystem::remove(directory.path());

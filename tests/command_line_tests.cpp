@@ -158,6 +158,71 @@ TEST(Messages, EveryCommandLineLineInTheLocalesLanguage) {
   EXPECT_TRUE(has_cyrillic(version_text(Language::russian)));
 }
 
+TEST(Messages, EveryEntryInBothLanguagesWithTheSameBlanks) {
+  using Entry = std::string_view Messages::*;
+  const Entry entries[] = {
+      &Messages::usage,
+      &Messages::licence,
+      &Messages::window_needs_size,
+      &Messages::window_wants_size,
+      &Messages::unknown_option,
+      &Messages::cannot_open_window,
+      &Messages::cannot_run_in_terminal,
+      &Messages::no_terminal_host,
+      &Messages::no_window_nor_terminal,
+      &Messages::screenshot_saved,
+      &Messages::screenshot_failed,
+      &Messages::screenshot_no_folder,
+      &Messages::recording_started,
+      &Messages::recording_saved,
+      &Messages::recording_failed,
+      &Messages::recording_no_folder,
+      &Messages::cannot_write,
+      &Messages::in_folder,
+      &Messages::no_pictures_folder,
+      &Messages::title_recording,
+      &Messages::title_key_closes,
+      &Messages::terminal_too_small,
+      &Messages::title_without_row_25,
+      &Messages::title_without_row_1,
+      &Messages::replay_usage,
+      &Messages::replay_licence,
+      &Messages::needs_value,
+      &Messages::needs_file_name,
+      &Messages::unknown_argument,
+      &Messages::time_out_of_range,
+      &Messages::not_milliseconds,
+      &Messages::expected_ms_value,
+      &Messages::not_time_of_day,
+      &Messages::expected_from_to,
+      &Messages::gif_ends_too_soon,
+      &Messages::unclosed_brace,
+      &Messages::not_key_byte,
+      &Messages::text_at,
+      &Messages::ended_not_printed,
+      &Messages::ended_not_written,
+      &Messages::run_ended_not_printed,
+      &Messages::run_ended_not_written,
+  };
+  const auto blanks = [](std::string_view text) {
+    int n = 0;
+    for (auto at = text.find("{}"); at != std::string_view::npos; at = text.find("{}", at + 2)) ++n;
+    return n;
+  };
+  for (const Entry entry : entries) {
+    const std::string english(messages(Language::english).*entry);
+    const std::string russian(messages(Language::russian).*entry);
+    EXPECT_FALSE(english.empty());
+    EXPECT_FALSE(has_cyrillic(english)) << english;
+    EXPECT_TRUE(has_cyrillic(russian)) << russian;
+    EXPECT_EQ(blanks(english), blanks(russian)) << english << " / " << russian;
+  }
+  // Two blanks take two values in their order; the braces of a key byte stay around it.
+  EXPECT_EQ(fill("{} and {}", "a{}", "b"), "a{} and b");
+  EXPECT_EQ(fill(messages(Language::english).not_key_byte, "x").rfind("not a key byte: {x} ", 0),
+            0u);
+}
+
 TEST(Messages, HostReasonsTranslatedWithTheirDetailsKept) {
   const std::string reasons[] = {
       "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)",

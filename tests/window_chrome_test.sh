@@ -140,7 +140,7 @@ xdotool key --window "$window" ctrl+F5
 notice_shown() { shot notice && has_colour "$out/notice.png" 600x60+0+622 "$notice_ink"; }
 check "notice: shown at the bottom left" until_true 2 notice_shown
 check "notice: on its dark box" has_colour "$out/notice.png" 600x60+0+622 "$notice_box"
-check "notice: says the screenshot was saved ($(title))" until_true 2 title_has "screenshot saved:"
+check "notice: says the screenshot was saved ($(title))" until_true 2 title_has "Снимок экрана сохранён:"
 shot_file=$(ls "$captures"/*.png 2>/dev/null | head -n 1)
 check "notice: the screenshot is 640x480" \
   test "$(identify -format '%wx%h' "$shot_file" 2>/dev/null)" = 640x480
@@ -148,10 +148,10 @@ check "notice: not in the screenshot" bash -c "test -s '$shot_file' && \
   ! convert '$shot_file' -unique-colors txt:- | grep -qiE '#($notice_ink|$notice_box)'"
 xdotool key --window "$window" ctrl+F7
 check "recording: title says so after its first line" \
-  until_true 4 title_has "идёт запись, Ctrl+F7 — стоп"
+  until_true 4 title_has "идёт запись, Ctrl+F7 — остановить"
 sleep 1
 xdotool key --window "$window" ctrl+F7
-check "recording saved: the title names the file" until_true 2 title_has "recording saved: glimmerletterkite-"
+check "recording saved: the title names the file" until_true 2 title_has "Запись сохранена: glimmerletterkite-"
 gif=$(ls "$captures"/*.gif 2>/dev/null | head -n 1)
 convert "$gif" -coalesce "$out/frame-%d.png" 2>/dev/null
 frames_clean=yes
@@ -201,7 +201,7 @@ program_dir=$lonely check "1920x1080: window opens" start_program
 check "1920x1080: 1280x960 in the middle ($(geometry))" test "$(geometry)" = 1280x960+320+60
 xdotool key --window "$window" 6
 check "end line in the title ($(title))" until_true 4 title_starts \
-  "Glimmerletterkite — Device driver file not found (EGAVGA.BGI) — клавиша закроет окно"
+  "Glimmerletterkite — Device driver file not found (EGAVGA.BGI) — любая клавиша закроет окно"
 xdotool key --window "$window" space 2>/dev/null
 check "a key closes it" until_true 5 bash -c "! kill -0 $app_pid 2>/dev/null"
 rm -rf "$lonely"

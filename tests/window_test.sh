@@ -241,9 +241,9 @@ menu_up
 xdotool key --window "$window" ctrl+F5
 window_title() { xdotool getwindowname "$window"; }
 title_has() { [[ "$(window_title)" == *"$1"* ]]; }
-wait_until 5 title_has "saved:"
+wait_until 5 title_has "сохранён:"
 title=$(window_title)
-check "title confirms the screenshot ($title)" bash -c "[[ '$title' == *'screenshot saved: glimmerletterkite-'*.png ]]"
+check "title confirms the screenshot ($title)" bash -c "[[ '$title' == *'Снимок экрана сохранён: glimmerletterkite-'*.png ]]"
 text_shot=$(ls "$captures"/*.png 2>/dev/null | head -n 1)
 check "text screenshot at 4:3, 1440x1080" test "$(identify -format '%wx%h' "$text_shot" 2>/dev/null)" = 1440x1080
 # Row 1 of the 1440x1080 shot is 43.2 pixels high, a cell 18 wide: the title from column 31.
@@ -254,13 +254,13 @@ check "title back to what the program does" wait_until 10 title_says_what_it_doe
 xdotool key --window "$window" 6
 graphics_up
 xdotool key --window "$window" ctrl+F7
-check "title says recording" wait_until 5 title_has "recording..."
+check "title says recording" wait_until 5 title_has "Идёт запись…"
 sleep 6  # the recording: a few frames of the animation, in real time
 xdotool key --window "$window" ctrl+F5
 xdotool key --window "$window" ctrl+F7
-wait_until 5 title_has "recording saved:"
+wait_until 5 title_has "Запись сохранена:"
 title=$(window_title)
-check "title confirms the recording ($title)" bash -c "[[ '$title' == *'recording saved: glimmerletterkite-'*.gif ]]"
+check "title confirms the recording ($title)" bash -c "[[ '$title' == *'Запись сохранена: glimmerletterkite-'*.gif ]]"
 check "still in the word animation: the keys did not end it" kill -0 "$app_pid"
 graphics_shot=$(ls -t "$captures"/*.png 2>/dev/null | head -n 1)
 check "graphics screenshot at 640x480" test "$(identify -format '%wx%h' "$graphics_shot" 2>/dev/null)" = 640x480

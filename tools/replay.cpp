@@ -10,6 +10,7 @@
 
 #include "hosts/kit/capture_file.h"
 #include "hosts/kit/data_directory.h"
+#include "hosts/kit/messages.h"
 #include "tools/replay_plan.h"
 #include "tools/replay_run.h"
 
@@ -28,16 +29,20 @@ int main(int argc, char** argv) {
 #endif
   glk::remove_unfinished_captures_on_signals();  // Ctrl-C leaves no GIF cut short
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  const glk::ReplayCommand command = glk::parse_replay_command(args, glk::program_data_directory());
+  const glk::Language language = glk::language_from_environment();
+  const glk::ReplayCommand command =
+      glk::parse_replay_command(args, glk::program_data_directory(), language);
   switch (command.action) {
-    case glk::ReplayCommand::Action::help: std::cout << glk::replay_usage(); return 0;
+    case glk::ReplayCommand::Action::help: std::cout << glk::replay_usage(language); return 0;
     case glk::ReplayCommand::Action::version:
-      std::cout << "glimmerletterkite-replay " GLK_VERSION "\nLicence: MIT.\n";
+      std::cout << "glimmerletterkite-replay " GLK_VERSION "\n"
+                << glk::messages(language).replay_licence;
       return 0;
     case glk::ReplayCommand::Action::error:
-      std::cerr << "glimmerletterkite-replay: " << command.error << "\n" << glk::replay_usage();
+      std::cerr << "glimmerletterkite-replay: " << command.error << "\n"
+                << glk::replay_usage(language);
       return 2;
     case glk::ReplayCommand::Action::run: break;
   }
-  return glk::run_replay(command.plan);
+  return glk::run_replay(command.plan, language);
 }

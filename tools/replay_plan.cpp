@@ -4,31 +4,11 @@
 #include <optional>
 #include <utility>
 
+#include "hosts/kit/messages.h"
 #include "platform/cp866.h"
 
 namespace glk {
 namespace {
-
-constexpr char kUsage[] =
-    "usage: glimmerletterkite-replay [OPTION]...\n"
-    "Runs the program on a virtual machine (a virtual clock, keys from a script) and shows\n"
-    "its screen at virtual times MS (milliseconds from the start, at most 1000000000000).\n"
-    "  --keys MS:KEYS       press KEYS at MS: characters as typed (UTF-8), {N} for the byte\n"
-    "                       N (0-255), {break} for Ctrl-Break, {pause} for the Pause key,\n"
-    "                       {close} for closing the window\n"
-    "  --text MS            print the text screen at MS\n"
-    "  --png MS:FILE        write what is shown at MS as a PNG file\n"
-    "  --gif FROM-TO:FILE   write what is shown from FROM to TO as an animated GIF\n"
-    "  --time HH:MM:SS.hh   the time of day at the start (default 12:00:00.00)\n"
-    "  --until MS           end the run at MS (default: a minute after the last time named)\n"
-    "  --no-graphics        run on a machine without graphics\n"
-    "  --data-dir DIR       look for the driver and font files in DIR after the current\n"
-    "                       directory (default: the program's own data directory)\n"
-    "  --no-data-dir        look for them in the current directory only\n"
-    "  --help               show this text\n"
-    "  --version            show the version and the licence\n"
-    "Exit code: 0 when all that was asked for was made, 1 when something was not (a file\n"
-    "that cannot be written, a moment after the program's end), 2 for a wrong command line.\n";
 
 // Without --until the run ends this long after the last moment named.
 constexpr std::uint64_t kRunOnMs = 60000;
@@ -53,26 +33,23 @@ std::optional<std::uint64_t> parse_number(std::string_view s, std::uint64_t max)
   return v;
 }
 
-std::uint64_t parse_ms(std::string_view s) {
+std::uint64_t parse_ms(std::string_view s, const Messages& say) {
   if (const auto v = parse_number(s, kReplayMaxMs)) return *v;
   if (!s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos) {
-    fault("time out of range: " + std::string(s) + " (at most " + std::to_string(kReplayMaxMs) +
-          " ms)");
+    fault(glk::fill(say.time_out_of_range, s, std::to_string(kReplayMaxMs)));
   }
-  fault("not a time in milliseconds: " + std::string(s));
+  fault(glk::fill(say.not_milliseconds, s));
 }
 
 // MS:VALUE.
-std::pair<std::uint64_t, std::string> split_at(std::string_view arg) {
+std::pair<std::uint64_t, std::string> split_at(std::string_view arg, const Messages& say) {
   const auto colon = arg.find(':');
-  if (colon == std::string_view::npos) fault("expected MS:VALUE, got " + std::string(arg));
-  return {parse_ms(arg.substr(0, colon)), std::string(arg.substr(colon + 1))};
+  if (colon == std::string_view::npos) fault(glk::fill(say.expected_ms_value, arg));
+  return {parse_ms(arg.substr(0, colon), say), std::string(arg.substr(colon + 1))};
 }
 
-TimeOfDay parse_time(std::string_view s) {
-  const auto bad = [&]() {
-    fault("not a time of day: " + std::string(s) + " (HH:MM:SS or HH:MM:SS.hh)");
-  };
+TimeOfDay parse_time(std::string_view s, const Messages& say) {
+  const auto bad = [&]() { fault(glk::fill(say.not_time_of_day, s)); };
   std::vector<std::string_view> parts;
   std::string_view rest = s;
   for (char separator : {':', ':', '.'}) {
@@ -94,27 +71,28 @@ TimeOfDay parse_time(std::string_view s) {
 }
 
 // FROM-TO:FILE of --gif.
-ReplayOutput parse_gif(std::string_view arg, std::string_view v) {
+ReplayOutput parse_gif(std::string_view arg, std::string_view v, const Messages& say) {
   const auto colon = v.find(':');
   const auto dash = v.find('-');
   if (colon == std::string_view::npos || dash == std::string_view::npos || dash > colon) {
-    fault("expected FROM-TO:FILE, got " + std::string(v));
+    fault(glk::fill(say.expected_from_to, v));
   }
-  const std::uint64_t from = parse_ms(v.substr(0, dash));
-  const std::uint64_t to = parse_ms(v.substr(dash + 1, colon - dash - 1));
-  if (to <= from) fault("a GIF must end after it starts: " + std::string(v));
-  if (colon + 1 == v.size()) fault(std::string(arg) + " needs a file name: " + std::string(v));
+  const std::uint64_t from = parse_ms(v.substr(0, dash), say);
+  const std::uint64_t to = parse_ms(v.substr(dash + 1, colon - dash - 1), say);
+  if (to <= from) fault(glk::fill(say.gif_ends_too_soon, v));
+  if (colon + 1 == v.size()) fault(glk::fill(say.needs_file_name, arg, v));
   return {ReplayOutput::Kind::gif, from, to, std::string(v.substr(colon + 1))};
 }
 
 // The keys of one --keys: each character typed (its code page 866 byte), {N} the byte N,
 // {break} Ctrl-Break, {pause} the Pause key, {close} the window closed.
-void add_keys(std::vector<ScriptedKey>& script, std::uint64_t at, const std::string& keys) {
+void add_keys(std::vector<ScriptedKey>& script, std::uint64_t at, const std::string& keys,
+              const Messages& say) {
   std::size_t pos = 0;
   while (pos < keys.size()) {
     if (keys[pos] == '{') {
       const auto close = keys.find('}', pos);
-      if (close == std::string::npos) fault("unclosed { in keys: " + keys);
+      if (close == std::string::npos) fault(glk::fill(say.unclosed_brace, keys));
       const std::string name = keys.substr(pos + 1, close - pos - 1);
       if (name == "break") {
         script.push_back({at, ScriptedKey::Kind::ctrl_break, {}});
@@ -125,7 +103,7 @@ void add_keys(std::vector<ScriptedKey>& script, std::uint64_t at, const std::str
       } else if (const auto v = parse_number(name, 255)) {
         script.push_back({at, ScriptedKey::Kind::typed, std::string(1, static_cast<char>(*v))});
       } else {
-        fault("not a key byte: {" + name + "} (a number from 0 to 255, break, pause or close)");
+        fault(glk::fill(say.not_key_byte, name));
       }
       pos = close + 1;
       continue;
@@ -140,7 +118,8 @@ void add_keys(std::vector<ScriptedKey>& script, std::uint64_t at, const std::str
 }  // namespace
 
 ReplayCommand parse_replay_command(std::span<const std::string_view> args,
-                                   const std::string& data_directory) {
+                                   const std::string& data_directory, Language language) {
+  const Messages& say = messages(language);
   ReplayCommand command;
   ReplayPlan& plan = command.plan;
   plan.data_directory = data_directory;
@@ -150,7 +129,7 @@ ReplayCommand parse_replay_command(std::span<const std::string_view> args,
     for (std::size_t i = 0; i < args.size(); ++i) {
       const std::string_view arg = args[i];
       const auto value = [&]() -> std::string_view {
-        if (i + 1 >= args.size()) fault(std::string(arg) + " needs a value");
+        if (i + 1 >= args.size()) fault(glk::fill(say.needs_value, arg));
         return args[++i];
       };
       if (arg == "--help" || arg == "-h") {
@@ -166,25 +145,25 @@ ReplayCommand parse_replay_command(std::span<const std::string_view> args,
       } else if (arg == "--no-data-dir") {
         plan.data_directory.clear();
       } else if (arg == "--time") {
-        plan.start_time = parse_time(value());
+        plan.start_time = parse_time(value(), say);
       } else if (arg == "--until") {
-        until = parse_ms(value());
+        until = parse_ms(value(), say);
       } else if (arg == "--keys") {
-        keys.push_back(split_at(value()));
+        keys.push_back(split_at(value(), say));
       } else if (arg == "--text") {
-        plan.outputs.push_back({ReplayOutput::Kind::text, parse_ms(value()), 0, ""});
+        plan.outputs.push_back({ReplayOutput::Kind::text, parse_ms(value(), say), 0, ""});
       } else if (arg == "--png") {
         const std::string_view v = value();
-        auto [at, file] = split_at(v);
-        if (file.empty()) fault(std::string(arg) + " needs a file name: " + std::string(v));
+        auto [at, file] = split_at(v, say);
+        if (file.empty()) fault(glk::fill(say.needs_file_name, arg, v));
         plan.outputs.push_back({ReplayOutput::Kind::png, at, at, std::move(file)});
       } else if (arg == "--gif") {
-        plan.outputs.push_back(parse_gif(arg, value()));
+        plan.outputs.push_back(parse_gif(arg, value(), say));
       } else {
-        fault("unknown argument " + std::string(arg));
+        fault(glk::fill(say.unknown_argument, arg));
       }
     }
-    for (const auto& [at, k] : keys) add_keys(plan.keys, at, k);
+    for (const auto& [at, k] : keys) add_keys(plan.keys, at, k, say);
   } catch (const Fault& f) {
     command.action = ReplayCommand::Action::error;
     command.error = f.why;
@@ -197,6 +176,6 @@ ReplayCommand parse_replay_command(std::span<const std::string_view> args,
   return command;
 }
 
-std::string_view replay_usage() { return kUsage; }
+std::string_view replay_usage(Language language) { return messages(language).replay_usage; }
 
 }  // namespace glk

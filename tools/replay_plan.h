@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/kit/messages.h"
 #include "platform/host.h"
 
 namespace glk {
@@ -56,11 +57,13 @@ struct ReplayCommand {
 // Reads the arguments after the program's name; `data_directory` is where the driver and
 // font files are looked for unless --data-dir or --no-data-dir says otherwise. The first
 // fault in the order of the arguments is the one told; faults in the keys are told only
-// when all arguments are well-formed, and --help wins over every later fault.
+// when all arguments are well-formed, and --help wins over every later fault. The fault is
+// told in `language`.
 ReplayCommand parse_replay_command(std::span<const std::string_view> args,
-                                   const std::string& data_directory);
+                                   const std::string& data_directory,
+                                   Language language = Language::english);
 
 // The text of --help.
-std::string_view replay_usage();
+std::string_view replay_usage(Language language = Language::english);
 
 }  // namespace glk

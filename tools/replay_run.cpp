@@ -1,5 +1,6 @@
 #include "tools/replay_run.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "app/program.h"
 #include "hosts/kit/capture_file.h"
 #include "hosts/kit/gif_recorder.h"
+#include "hosts/kit/messages.h"
 #include "hosts/kit/picture_render.h"
 #include "hosts/kit/png_write.h"
 #include "hosts/kit/screen_dump.h"
@@ -23,15 +25,17 @@ namespace {
 // An output of the plan on its way: waiting for its moment, being recorded (a GIF), made
 // or failed.
 struct Job {
-  explicit Job(const ReplayOutput& o) : out(o) {}
+  Job(const ReplayOutput& o, Language l) : out(o), language(l) {}
 
   const ReplayOutput& out;
+  Language language;
   enum State { waiting, recording, made, failed } state = waiting;
   std::unique_ptr<GifRecorder> recorder;
 
   std::string what() const {
     switch (out.kind) {
-      case ReplayOutput::Kind::text: return "the text at " + std::to_string(out.at) + " ms";
+      case ReplayOutput::Kind::text:
+        return fill(messages(language).text_at, std::to_string(out.at));
       case ReplayOutput::Kind::png: return out.file + " (" + std::to_string(out.at) + " ms)";
       case ReplayOutput::Kind::gif: break;
     }
@@ -79,7 +83,9 @@ void write_picture(const VirtualHost& host, Job& job) {
   ShownPixels shown;
   render_shown(host, {}, shown);
   if (!write_png(job.out.file, shown.width, shown.height, shown.pixels)) {
-    cannot_write(job, "cannot write " + job.out.file);
+    const int why = errno;
+    cannot_write(job, fill(messages(job.language).cannot_write, job.out.file,
+                           system_reason(why, job.language)));
     return;
   }
   std::cout << "wrote " << job.out.file << "\n";
@@ -95,7 +101,7 @@ class GifCapture {
   void start(Job& job) {
     job.recorder = std::make_unique<GifRecorder>(job.out.file);
     if (!job.recorder->ok()) {
-      cannot_write(job, job.recorder->error());
+      cannot_write(job, job.recorder->error(job.language));
       job.recorder.reset();
       return;
     }
@@ -114,7 +120,7 @@ class GifCapture {
       std::cout << "wrote " << job.out.file << "\n";
       job.state = Job::made;
     } else {
-      cannot_write(job, job.recorder->error());
+      cannot_write(job, job.recorder->error(job.language));
     }
     job.recorder.reset();
   }
@@ -123,7 +129,7 @@ class GifCapture {
   void feed(const VirtualHost& host, Job& job) {
     render_shown(host, blink_phase(host.clock_ms()), scratch_);
     if (!job.recorder->frame(host.clock_ms(), scratch_.pixels, scratch_.width, scratch_.height)) {
-      cannot_write(job, job.recorder->error());
+      cannot_write(job, job.recorder->error(job.language));
       job.recorder.reset();
     }
   }
@@ -164,7 +170,7 @@ void print_tones(const VirtualHost& host) {
 
 }  // namespace
 
-int run_replay(const ReplayPlan& plan) {
+int run_replay(const ReplayPlan& plan, Language language) {
   // What an earlier run killed in the middle left beside the files asked for.
   for (const ReplayOutput& out : plan.outputs) {
     if (out.file.empty()) continue;
@@ -178,7 +184,9 @@ int run_replay(const ReplayPlan& plan) {
 
   GifCapture capture(host);
   // `jobs` keeps its size from here on: the watches hold its elements.
-  std::vector<Job> jobs(plan.outputs.begin(), plan.outputs.end());
+  std::vector<Job> jobs;
+  jobs.reserve(plan.outputs.size());
+  for (const ReplayOutput& out : plan.outputs) jobs.emplace_back(out, language);
   for (Job& job : jobs) {
     switch (job.out.kind) {
       case ReplayOutput::Kind::text:
@@ -210,15 +218,17 @@ int run_replay(const ReplayPlan& plan) {
   }
 
   int status = 0;
-  const std::string ended = (code ? "the program ended at " : "the run ended at ") +
-                            std::to_string(host.now_ms()) + " ms: ";
+  const Messages& say = messages(language);
+  const std::string ended_at = std::to_string(host.now_ms());
   for (Job& job : jobs) {
     if (job.state == Job::failed) status = 1;
     if (job.state != Job::waiting && job.state != Job::recording) continue;
     status = 1;
-    std::cerr << "glimmerletterkite-replay: " << ended << job.what()
-              << (job.out.kind == ReplayOutput::Kind::text ? " not printed" : " not written")
-              << "\n";
+    const bool text = job.out.kind == ReplayOutput::Kind::text;
+    const std::string_view pattern =
+        code ? (text ? say.ended_not_printed : say.ended_not_written)
+             : (text ? say.run_ended_not_printed : say.run_ended_not_written);
+    std::cerr << "glimmerletterkite-replay: " << fill(pattern, ended_at, job.what()) << "\n";
     if (job.state == Job::recording) {
       // The beginning of an animation is no animation: the file goes again.
       job.recorder.reset();

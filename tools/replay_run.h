@@ -8,7 +8,8 @@
 namespace glk {
 
 // Runs `plan`; what it makes is told on standard output, what it cannot make on standard
-// error. Returns the tool's exit code: 0 when everything asked for was made, 1 otherwise.
-int run_replay(const ReplayPlan& plan);
+// error, in `language`. Returns the tool's exit code: 0 when everything asked for was made,
+// 1 otherwise.
+int run_replay(const ReplayPlan& plan, Language language = Language::english);
 
 }  // namespace glk

@@ -62,13 +62,16 @@ int main(int argc, char** argv) {
   using Place = glk::DesktopOptions::Place;
   const Place place = command.options.place;
 #if GLK_TERMINAL_HOST
-  if (place == Place::terminal ||
-      (place == Place::automatic && !glk::display_available() && glk::terminal_available())) {
-    return glk::run_in_terminal(command.options, run);
+  if (place == Place::terminal) return glk::run_in_terminal(command.options, run);
+  if (place == Place::automatic && !glk::display_available()) {
+    // No display: the terminal, if it can be used; else both reasons.
+    const std::string no_terminal = glk::terminal_unusable_reason();
+    if (no_terminal.empty()) return glk::run_in_terminal(command.options, run);
+    return glk::run_in_window(command.options, run, no_terminal);
   }
 #else
   if (place == Place::terminal) {
-    std::fputs("glimmerletterkite: this build runs in a window only (no terminal host)\n", stderr);
+    glk::say_on_stderr(std::string(glk::messages(language).no_terminal_host));
     return 1;
   }
 #endif

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "hosts/kit/messages.h"
 #include "hosts/kit/picture_render.h"
 #include "hosts/kit/text_screen_render.h"
 #include "platform/screen.h"
@@ -94,7 +95,7 @@ ColourTable vga_table() {
 GifRecorder::GifRecorder(const std::string& path) : path_(path) {
   file_ = std::make_unique<CaptureFile>(path);
   if (file_->stream() == nullptr) {
-    fail(std::strerror(errno));
+    fail(std::strerror(errno), errno);
     file_.reset();
     return;
   }
@@ -118,15 +119,25 @@ int GifRecorder::write_bytes(GifFileType* gif, const unsigned char* bytes, int l
   return static_cast<int>(n);
 }
 
-void GifRecorder::fail(const std::string& reason) {
-  if (error_.empty()) error_ = "cannot write " + path_ + ": " + reason;
+void GifRecorder::fail(const std::string& reason, int error_number) {
+  if (!error_.empty()) return;
+  error_ = fill(messages(Language::english).cannot_write, path_, reason);
+  reason_ = reason;
+  error_number_ = error_number;
+}
+
+std::string GifRecorder::error(Language language) const {
+  if (ok()) return {};
+  const std::string why =
+      error_number_ != 0 ? system_reason(error_number_, language) : host_reason(reason_, language);
+  return fill(messages(language).cannot_write, path_, why);
 }
 
 void GifRecorder::fail_gif(int code) {
   // After a failed write giflib names a write failure or a full disk; the write's own
   // reason says which.
   if (write_errno_ != 0) {
-    fail(std::strerror(write_errno_));
+    fail(std::strerror(write_errno_), write_errno_);
   } else {
     const char* text = GifErrorString(code);
     fail(text != nullptr ? text : "GIF error " + std::to_string(code));
@@ -363,7 +374,7 @@ bool GifRecorder::close_file() {
     if (!ok()) {
       file_->discard();
     } else if (!file_->commit()) {
-      fail(std::strerror(errno));
+      fail(std::strerror(errno), errno);
     }
     file_.reset();
   }

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "hosts/kit/capture_file.h"
+#include "hosts/kit/messages.h"
 
 struct GifFileType;
 
@@ -64,6 +65,8 @@ class GifRecorder {
   bool ok() const { return error_.empty(); }
   // What went wrong, as "cannot write PATH: reason"; empty while all is well.
   const std::string& error() const { return error_; }
+  // The same in `language`, the system's reason in it where the C library translates it.
+  std::string error(Language language) const;
   // The canvas size (0 before the first frame).
   int width() const { return width_; }
   int height() const { return height_; }
@@ -75,7 +78,7 @@ class GifRecorder {
 
  private:
   static int write_bytes(GifFileType* gif, const unsigned char* bytes, int length);
-  void fail(const std::string& reason);
+  void fail(const std::string& reason, int error_number = 0);
   void fail_gif(int code);
   std::uint64_t centiseconds(std::uint64_t ms) const;
   void scale_in(std::span<const std::uint32_t> pixels, int width, int height);
@@ -87,6 +90,8 @@ class GifRecorder {
 
   std::string path_;
   std::string error_;
+  std::string reason_;    // what follows the path in `error_`
+  int error_number_ = 0;  // the errno `reason_` comes from; 0 when none
   std::unique_ptr<CaptureFile> file_;
   GifFileType* gif_ = nullptr;
   int write_errno_ = 0;  // the first failed write's errno

@@ -1,6 +1,14 @@
 #include "hosts/kit/messages.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <locale.h>
+#endif
 
 // The Windows build has no terminal host, and Windows neither signals nor installs the
 // program as Linux does: its help leaves those out.
@@ -74,6 +82,61 @@ build tree, PREFIX/share/glimmerletterkite when installed).
     .cannot_open_window = "cannot open a window (no display?): {}",
     .cannot_run_in_terminal = "cannot run in the terminal: {}",
     .no_terminal_host = "this build runs in a window only (no terminal host)",
+    .no_window_nor_terminal = "neither a window nor the terminal can be used: {}; {}",
+    .screenshot_saved = "screenshot saved: {}",
+    .screenshot_failed = "cannot save a screenshot in {}: {}",
+    .screenshot_no_folder = "cannot save a screenshot: there is no pictures folder",
+    .recording_started = "recording…",
+    .recording_saved = "recording saved: {}",
+    .recording_failed = "cannot record in {}: {}",
+    .recording_no_folder = "cannot record: there is no pictures folder",
+    .cannot_write = "cannot write {}: {}",
+    .in_folder = "in {}",
+    .no_pictures_folder = "no pictures folder",
+    .title_recording = " — recording, Ctrl+F7 stops",
+    .title_key_closes = " — a key closes the window",
+    .terminal_too_small =
+        "Glimmerletterkite needs a terminal of at least 80×24 characters; this one is {}. "
+        "Please make it larger.",
+    .title_without_row_25 = " (80×24: row 25 is not shown)",
+    .title_without_row_1 = " (80×24: row 1 is not shown)",
+    .replay_usage = R"(usage: glimmerletterkite-replay [OPTION]...
+Runs the program on a virtual machine (a virtual clock, keys from a script) and shows
+its screen at virtual times MS (milliseconds from the start, at most 1000000000000).
+  --keys MS:KEYS       press KEYS at MS: characters as typed (UTF-8), {N} for the byte
+                       N (0-255), {break} for Ctrl-Break, {pause} for the Pause key,
+                       {close} for closing the window
+  --text MS            print the text screen at MS
+  --png MS:FILE        write what is shown at MS as a PNG file
+  --gif FROM-TO:FILE   write what is shown from FROM to TO as an animated GIF
+  --time HH:MM:SS.hh   the time of day at the start (default 12:00:00.00)
+  --until MS           end the run at MS (default: a minute after the last time named)
+  --no-graphics        run on a machine without graphics
+  --data-dir DIR       look for the driver and font files in DIR after the current
+                       directory (default: the program's own data directory)
+  --no-data-dir        look for them in the current directory only
+  --help               show this text
+  --version            show the version and the licence
+Exit code: 0 when all that was asked for was made, 1 when something was not (a file
+that cannot be written, a moment after the program's end), 2 for a wrong command line.
+)",
+    .replay_licence = "Licence: MIT.\n",
+    .needs_value = "{} needs a value",
+    .needs_file_name = "{} needs a file name: {}",
+    .unknown_argument = "unknown argument {}",
+    .time_out_of_range = "time out of range: {} (at most {} ms)",
+    .not_milliseconds = "not a time in milliseconds: {}",
+    .expected_ms_value = "expected MS:VALUE, got {}",
+    .not_time_of_day = "not a time of day: {} (HH:MM:SS or HH:MM:SS.hh)",
+    .expected_from_to = "expected FROM-TO:FILE, got {}",
+    .gif_ends_too_soon = "a GIF must end after it starts: {}",
+    .unclosed_brace = "unclosed { in keys: {}",
+    .not_key_byte = "not a key byte: {{}} (a number from 0 to 255, break, pause or close)",
+    .text_at = "the text at {} ms",
+    .ended_not_printed = "the program ended at {} ms: {} not printed",
+    .ended_not_written = "the program ended at {} ms: {} not written",
+    .run_ended_not_printed = "the run ended at {} ms: {} not printed",
+    .run_ended_not_written = "the run ended at {} ms: {} not written",
 };
 
 constexpr Messages kRussian{
@@ -139,6 +202,63 @@ PREFIX/share/glimmerletterkite после установки).
     .cannot_open_window = "не удаётся открыть окно (нет дисплея?): {}",
     .cannot_run_in_terminal = "не удаётся работать в терминале: {}",
     .no_terminal_host = "эта сборка работает только в окне (без терминального хоста)",
+    .no_window_nor_terminal = "нельзя работать ни в окне, ни в терминале: {}; {}",
+    .screenshot_saved = "Снимок экрана сохранён: {}",
+    .screenshot_failed = "Не удалось сохранить снимок экрана в папку {}: {}",
+    .screenshot_no_folder = "Не удалось сохранить снимок экрана: нет папки «Изображения»",
+    .recording_started = "Идёт запись…",
+    .recording_saved = "Запись сохранена: {}",
+    .recording_failed = "Не удалось начать запись в папку {}: {}",
+    .recording_no_folder = "Не удалось начать запись: нет папки «Изображения»",
+    .cannot_write = "не удалось записать {}: {}",
+    .in_folder = "в папке {}",
+    .no_pictures_folder = "нет папки «Изображения»",
+    .title_recording = " — идёт запись, Ctrl+F7 — остановить",
+    .title_key_closes = " — любая клавиша закроет окно",
+    .terminal_too_small =
+        "Для Glimmerletterkite нужен терминал не меньше 80×24 знакомест, а этот\u00a0— {}. "
+        "Увеличьте окно терминала.",
+    .title_without_row_25 = " (80×24: строка 25 не видна)",
+    .title_without_row_1 = " (80×24: строка 1 не видна)",
+    .replay_usage = R"(Запуск: glimmerletterkite-replay [ПАРАМЕТР]...
+Запускает программу на виртуальной машине (виртуальные часы, клавиши по сценарию)
+и показывает её экран в моменты виртуального времени МС (миллисекунды от начала,
+не больше 1000000000000).
+  --keys МС:КЛАВИШИ    нажать КЛАВИШИ в момент МС: символы как набранные (UTF-8),
+                       {N} — байт N (0–255), {break} — Ctrl+Break, {pause} — клавиша
+                       Pause, {close} — закрытие окна
+  --text МС            напечатать текстовый экран в момент МС
+  --png МС:ФАЙЛ        записать то, что показано в момент МС, в файл PNG
+  --gif ОТ-ДО:ФАЙЛ     записать то, что показано от ОТ до ДО, анимированным GIF
+  --time ЧЧ:ММ:СС.сс   время суток в начале (по умолчанию 12:00:00.00)
+  --until МС           закончить прогон в момент МС (по умолчанию через минуту
+                       после последнего названного момента)
+  --no-graphics        работа на машине без графики
+  --data-dir КАТАЛОГ   искать файлы драйвера и шрифтов в КАТАЛОГЕ после текущего
+                       каталога (по умолчанию — в каталоге данных программы)
+  --no-data-dir        искать их только в текущем каталоге
+  --help               показать эту справку
+  --version            показать версию и лицензию
+Код выхода: 0 — сделано всё, что просили; 1 — что-то не сделано (файл не удалось
+записать, момент позже конца программы); 2 — неверная командная строка.
+)",
+    .replay_licence = "Лицензия: MIT.\n",
+    .needs_value = "для {} нужно значение",
+    .needs_file_name = "для {} нужно имя файла: {}",
+    .unknown_argument = "неизвестный параметр {}",
+    .time_out_of_range = "время вне допустимых пределов: {} (не больше {}\u00a0мс)",
+    .not_milliseconds = "это не время в миллисекундах: {}",
+    .expected_ms_value = "ожидалось МС:ЗНАЧЕНИЕ, а не {}",
+    .not_time_of_day = "это не время суток: {} (ЧЧ:ММ:СС или ЧЧ:ММ:СС.сс)",
+    .expected_from_to = "ожидалось ОТ-ДО:ФАЙЛ, а не {}",
+    .gif_ends_too_soon = "GIF должен кончаться позже, чем начинается: {}",
+    .unclosed_brace = "незакрытая { в клавишах: {}",
+    .not_key_byte = "это не байт клавиши: {{}} (число от 0 до 255, break, pause или close)",
+    .text_at = "текстовый экран в момент {}\u00a0мс",
+    .ended_not_printed = "программа завершилась в момент {}\u00a0мс: {} не напечатан",
+    .ended_not_written = "программа завершилась в момент {}\u00a0мс: {} не записан",
+    .run_ended_not_printed = "прогон закончился в момент {}\u00a0мс: {} не напечатан",
+    .run_ended_not_written = "прогон закончился в момент {}\u00a0мс: {} не записан",
 };
 
 // The hosts' own reasons, each the start of the English one: what follows it (a name, a
@@ -158,6 +278,7 @@ constexpr Reason kReasons[] = {
      "терминал не умеет выводить текст в нужное место (TERM = "},
     {"cannot read the terminal's settings: ", "не удаётся прочитать настройки терминала: "},
     {"cannot make a pipe: ", "не удаётся создать канал: "},
+    {"no picture was recorded", "не записано ни одного кадра"},
 };
 
 bool names_russian(std::string_view locale) {
@@ -181,7 +302,19 @@ Language language_for(std::string_view lc_all, std::string_view lc_messages,
 }
 
 Language language_from_environment() {
+#ifdef _WIN32
+  // A Windows user seldom has these variables: without them, the language the user reads
+  // Windows in.
+  if (variable("LC_ALL").empty() && variable("LC_MESSAGES").empty() && variable("LANG").empty()) {
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? Language::russian
+                                                                     : Language::english;
+  }
+#endif
   return language_for(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
+}
+
+Language program_language(int setting) {
+  return setting == 1 ? Language::english : Language::russian;
 }
 
 const Messages& messages(Language language) {
@@ -193,6 +326,34 @@ std::string fill(std::string_view pattern, std::string_view value) {
   const auto at = out.find("{}");
   if (at != std::string::npos) out.replace(at, 2, value);
   return out;
+}
+
+std::string fill(std::string_view pattern, std::string_view first, std::string_view second) {
+  std::string out(pattern);
+  const auto at = out.find("{}");
+  if (at == std::string::npos) return out;
+  out.replace(at, 2, first);
+  const auto next = out.find("{}", at + first.size());
+  if (next != std::string::npos) out.replace(next, 2, second);
+  return out;
+}
+
+std::string system_reason(int error_number, Language language) {
+#ifndef _WIN32
+  // The program keeps the "C" locale; the C library's translation comes from a locale of
+  // the language made for this one call, where one is installed.
+  if (language == Language::russian) {
+    for (const char* name : {"ru_RU.UTF-8", "ru_RU.utf8", "ru_UA.UTF-8"}) {
+      const locale_t russian = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+      if (russian == static_cast<locale_t>(0)) continue;
+      std::string reason = strerror_l(error_number, russian);
+      freelocale(russian);
+      return reason;
+    }
+  }
+#endif
+  (void)language;
+  return std::strerror(error_number);
 }
 
 std::string host_reason(std::string_view english, Language language) {

@@ -14,8 +14,11 @@ enum class Language { english, russian };
 // set and not empty decides (so LC_ALL=C over LANG=ru_RU.UTF-8 gives English); Russian
 // when it is "ru" or starts with "ru_", "ru." or "ru@", English otherwise.
 Language language_for(std::string_view lc_all, std::string_view lc_messages, std::string_view lang);
-// The same for this process's environment.
+// The same for this process's environment. On Windows, where those variables are seldom
+// set, the user's interface language decides when none of them is.
 Language language_from_environment();
+// The program's own language, as its E and R keys set it (0 Russian, 1 English).
+Language program_language(int setting);
 
 // Every line of the command line in one language. A {} in a pattern stands for the
 // value fill() puts there.
@@ -28,11 +31,57 @@ struct Messages {
   std::string_view cannot_open_window;      // {}: why
   std::string_view cannot_run_in_terminal;  // {}: why
   std::string_view no_terminal_host;        // --terminal in a build without the terminal
+  std::string_view no_window_nor_terminal;  // {}: why no window, {}: why no terminal
+
+  // The window's captures, in its title and the notice over the picture.
+  std::string_view screenshot_saved;      // {}: the file's name
+  std::string_view screenshot_failed;     // {}: the folder, {}: why
+  std::string_view screenshot_no_folder;  // there is no pictures folder
+  std::string_view recording_started;
+  std::string_view recording_saved;      // {}: the file's name
+  std::string_view recording_failed;     // {}: the folder, {}: why
+  std::string_view recording_no_folder;  // there is no pictures folder
+  std::string_view cannot_write;         // {}: the file, {}: why
+  std::string_view in_folder;            // {}: the folder, under the capture's line
+  std::string_view no_pictures_folder;   // instead of that line
+  // The window's title after the status: a recording running; a failure's line held.
+  std::string_view title_recording;
+  std::string_view title_key_closes;
+
+  // The terminal: a size too small to use; an 80x24 one that leaves row 25 or row 1 out.
+  std::string_view terminal_too_small;  // {}: the terminal's size, as 70×20
+  std::string_view title_without_row_25;
+  std::string_view title_without_row_1;
+
+  // The replay tool.
+  std::string_view replay_usage;
+  std::string_view replay_licence;
+  std::string_view needs_value;            // {}: the option
+  std::string_view needs_file_name;        // {}: the option, {}: its value
+  std::string_view unknown_argument;       // {}: the argument
+  std::string_view time_out_of_range;      // {}: the value, {}: the greatest
+  std::string_view not_milliseconds;       // {}: the value
+  std::string_view expected_ms_value;      // {}: the value
+  std::string_view not_time_of_day;        // {}: the value
+  std::string_view expected_from_to;       // {}: the value
+  std::string_view gif_ends_too_soon;      // {}: the value
+  std::string_view unclosed_brace;         // {}: the keys
+  std::string_view not_key_byte;           // {}: what stood between the braces
+  std::string_view text_at;                // {}: the moment in ms
+  std::string_view ended_not_printed;      // {}: the moment the program ended, {}: the output
+  std::string_view ended_not_written;      // the same for a file
+  std::string_view run_ended_not_printed;  // the run (not the program) ended
+  std::string_view run_ended_not_written;
 };
 const Messages& messages(Language language);
 
-// The pattern with its first {} replaced by value.
+// The pattern with its first {} replaced by value; with two values, its first two.
 std::string fill(std::string_view pattern, std::string_view value);
+std::string fill(std::string_view pattern, std::string_view first, std::string_view second);
+
+// The system's reason for an errno value, in the language where the C library has it
+// translated (and its locale is installed), else as the C library gives it.
+std::string system_reason(int error_number, Language language);
 
 // Why a host could not start, from the host's English reason: the reasons the hosts give
 // themselves in the language, others (a library's own words) as they are.

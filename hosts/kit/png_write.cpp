@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 
@@ -54,15 +55,18 @@ bool write_png(const std::string& path, int width, int height,
   constexpr int kMaxSide = 1 << 20;
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
       pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    errno = EINVAL;
     return false;
   }
   std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
   PngWriter writer;
   writer.png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &on_png_error, &on_png_warning);
-  if (writer.png == nullptr) return false;
-  writer.info = png_create_info_struct(writer.png);
-  if (writer.info == nullptr) return false;
+  if (writer.png != nullptr) writer.info = png_create_info_struct(writer.png);
+  if (writer.info == nullptr) {
+    errno = ENOMEM;  // all that stops libpng's set-up
+    return false;
+  }
   // Written under a temporary name, which goes again unless the whole picture is in it.
   CaptureFile file(path);
   if (file.stream() == nullptr) return false;

@@ -13,7 +13,7 @@ inline constexpr int kTextShotWidth = 1440;
 inline constexpr int kTextShotHeight = 1080;
 
 // Writes `shown` (0xAARRGGBB, `width` x `height`: 720x400 text or the picture) as a PNG;
-// false when it could not be written.
+// false when it could not be written, and errno tells why.
 bool write_screenshot(const std::string& path, const std::vector<std::uint32_t>& shown, int width,
                       int height);
 

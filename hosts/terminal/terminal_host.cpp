@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "hosts/kit/messages.h"
 #include "hosts/kit/status_text.h"
 #include "hosts/kit/wall_clock.h"
 #include "hosts/terminal/kitty_image.h"
@@ -24,7 +25,14 @@ constexpr int kDefaultCellHeight = 20;
 
 bool blank(const TermCell& cell) { return cell.ch == U' ' && cell.bg == 0; }
 
-// `text` broken into lines of at most `width` characters, at spaces where it can.
+// The characters of UTF-8 `text` (not its bytes: the notice's words may be Cyrillic).
+int characters(std::string_view text) {
+  int count = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++count) cp866::next_utf8(text, pos);
+  return count;
+}
+
+// `text` (UTF-8) broken into lines of at most `width` characters, at spaces where it can.
 std::vector<std::string> wrap(const std::string& text, int width) {
   std::vector<std::string> lines;
   std::string line;
@@ -34,13 +42,15 @@ std::vector<std::string> wrap(const std::string& text, int width) {
     if (end == std::string::npos) end = text.size();
     std::string word = text.substr(pos, end - pos);
     pos = end + 1;
-    while (static_cast<int>(word.size()) > width) {
+    while (characters(word) > width) {
       if (!line.empty()) lines.push_back(std::move(line));
       line.clear();
-      lines.push_back(word.substr(0, static_cast<std::size_t>(width)));
-      word.erase(0, static_cast<std::size_t>(width));
+      std::size_t cut = 0;
+      for (int n = 0; n < width; ++n) cp866::next_utf8(word, cut);
+      lines.push_back(word.substr(0, cut));
+      word.erase(0, cut);
     }
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+    if (!line.empty() && characters(line) + 1 + characters(word) > width) {
       lines.push_back(std::move(line));
       line.clear();
     }
@@ -53,12 +63,21 @@ std::vector<std::string> wrap(const std::string& text, int width) {
 
 }  // namespace
 
-std::unique_ptr<TerminalHost> TerminalHost::open(const HostOptions& options, std::string& error) {
+std::string TerminalHost::unusable_reason() {
   const std::string term = environment_variable("TERM");
   if (term.empty() || term == "dumb") {
-    error = "the terminal cannot place text (TERM is " + (term.empty() ? "unset" : term) + ")";
-    return nullptr;
+    return "the terminal cannot place text (TERM is " + (term.empty() ? "unset" : term) + ")";
   }
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    return "standard input and output are not a terminal";
+  }
+  return {};
+}
+
+std::unique_ptr<TerminalHost> TerminalHost::open(const HostOptions& options, std::string& error) {
+  error = unusable_reason();
+  if (!error.empty()) return nullptr;
+  const std::string term = environment_variable("TERM");
   std::unique_ptr<TerminalHost> host(new TerminalHost());
   host->codes_ = terminal_codes(term);
   if (!host->session_.start(host->codes_, error)) return nullptr;
@@ -282,10 +301,11 @@ int TerminalHost::left_out_row(const CellGrid& grid) const {
 
 std::string TerminalHost::title_for(const Status& status, int left_out) {
   std::string title = status_title(status);
+  const Messages& say = messages(program_language(status.language));
   if (left_out == kRows) {
-    title += status.language == 1 ? " (80x24: row 25 is not shown)" : " (80x24: без 25-й строки)";
+    title += say.title_without_row_25;
   } else if (left_out == 1) {
-    title += status.language == 1 ? " (80x24: row 1 is not shown)" : " (80x24: без 1-й строки)";
+    title += say.title_without_row_1;
   }
   return title;
 }
@@ -357,10 +377,8 @@ void TerminalHost::paint_picture() {
 
 void TerminalHost::paint_notice() {
   clear_terminal();
-  const std::string text =
-      "Glimmerletterkite needs a terminal of at least 80x25 characters; "
-      "this one is " +
-      std::to_string(size_.columns) + "x" + std::to_string(size_.rows) + ". Please make it larger.";
+  const std::string text = fill(messages(program_language(status_.language)).terminal_too_small,
+                                std::to_string(size_.columns) + "×" + std::to_string(size_.rows));
   const auto lines = wrap(text, std::max(1, size_.columns));
   for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < size_.rows; ++i) {
     out_ += codes_.move(0, static_cast<int>(i)) + lines[i];

@@ -29,6 +29,9 @@ class TerminalHost : public Host, private WaitAnswers {
   // Takes over the terminal on standard input and output; on failure gives nothing and
   // `error` says why.
   static std::unique_ptr<TerminalHost> open(const HostOptions& options, std::string& error);
+  // Why standard input and output cannot be used as the program's terminal (not one
+  // terminal, or TERM unset or "dumb"), in English; empty when they can.
+  static std::string unusable_reason();
   ~TerminalHost() override;
 
   void show_text(const TextScreen& screen) override;

@@ -10,10 +10,7 @@
 
 namespace glk {
 
-bool terminal_available() {
-  const std::string term = environment_variable("TERM");
-  return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 && !term.empty() && term != "dumb";
-}
+std::string terminal_unusable_reason() { return TerminalHost::unusable_reason(); }
 
 int run_in_terminal(const HostOptions& options, const RunOptions& run) {
   std::string error;

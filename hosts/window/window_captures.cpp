@@ -1,10 +1,12 @@
 #include "hosts/window/window_captures.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
 #include "hosts/kit/capture_file.h"
+#include "hosts/kit/messages.h"
 #include "hosts/kit/pictures_folder.h"
 #include "hosts/kit/screenshot.h"
 
@@ -15,44 +17,49 @@ std::string the_capture_folder() { return capture_folder(user_pictures_folder())
 
 }  // namespace
 
-std::optional<std::string> WindowCaptures::screenshot(const ShownPixels& shown) {
+std::optional<std::string> WindowCaptures::screenshot(const ShownPixels& shown, Language language) {
   if (shown.pixels.empty()) return std::nullopt;
+  const Messages& say = messages(language);
   const std::string folder = the_capture_folder();
-  const std::string path =
-      folder.empty() ? std::string() : capture_file_name(folder, std::time(nullptr), ".png");
-  if (!path.empty() && write_screenshot(path, shown.pixels, shown.width, shown.height)) {
-    return "screenshot saved: " + std::filesystem::path(path).filename().string();
+  if (folder.empty()) return std::string(say.screenshot_no_folder);
+  const std::string path = capture_file_name(folder, std::time(nullptr), ".png");
+  if (write_screenshot(path, shown.pixels, shown.width, shown.height)) {
+    return fill(say.screenshot_saved, std::filesystem::path(path).filename().string());
   }
-  return "cannot save a screenshot in " + (folder.empty() ? "the pictures folder" : folder);
+  return fill(say.screenshot_failed, folder, system_reason(errno, language));
 }
 
-std::string WindowCaptures::toggle_recording(std::uint64_t now, const ShownPixels& shown) {
+std::string WindowCaptures::toggle_recording(std::uint64_t now, const ShownPixels& shown,
+                                             Language language) {
+  const Messages& say = messages(language);
   if (recording_) {
     const bool saved = recording_->finish(now);
-    std::string line = saved ? "recording saved: " + recording_name_ : recording_->error();
+    std::string line =
+        saved ? fill(say.recording_saved, recording_name_) : recording_->error(language);
     recording_.reset();
     return line;
   }
   const std::string folder = the_capture_folder();
-  if (folder.empty()) return "cannot record in the pictures folder";
+  if (folder.empty()) return std::string(say.recording_no_folder);
   const std::string path = capture_file_name(folder, std::time(nullptr), ".gif");
   recording_ = std::make_unique<GifRecorder>(path);
   if (!recording_->ok()) {
-    std::string line = recording_->error();
+    std::string line = recording_->error(language);
     recording_.reset();
     return line;
   }
   recording_name_ = std::filesystem::path(path).filename().string();
   // The first frame is what is on the screen now.
   if (!shown.pixels.empty()) recording_->frame(now, shown.pixels, shown.width, shown.height);
-  return "recording...";
+  return std::string(say.recording_started);
 }
 
-std::optional<std::string> WindowCaptures::frame(std::uint64_t now, const ShownPixels& shown) {
+std::optional<std::string> WindowCaptures::frame(std::uint64_t now, const ShownPixels& shown,
+                                                 Language language) {
   if (!recording_ || recording_->frame(now, shown.pixels, shown.width, shown.height)) {
     return std::nullopt;
   }
-  std::string line = recording_->error();
+  std::string line = recording_->error(language);
   recording_.reset();
   return line;
 }

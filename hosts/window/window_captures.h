@@ -1,6 +1,6 @@
 // The window's captures: Ctrl+F5 saves a screenshot, Ctrl+F7 starts and ends a recording,
-// both into the pictures folder (Glimmerletterkite/). Each says in a line what became of
-// it, which the window shows in its title.
+// both into the pictures folder (Glimmerletterkite/). Each tells in a line, in the
+// language asked for, what became of it, which the window shows in its title.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/kit/gif_recorder.h"
+#include "hosts/kit/messages.h"
 
 namespace glk {
 
@@ -22,12 +23,12 @@ struct ShownPixels {
 class WindowCaptures {
  public:
   // A screenshot of `shown`; nothing when nothing has been shown yet.
-  std::optional<std::string> screenshot(const ShownPixels& shown);
+  std::optional<std::string> screenshot(const ShownPixels& shown, Language language);
   // Starts a recording, whose first frame is `shown`, or ends the one running.
-  std::string toggle_recording(std::uint64_t now, const ShownPixels& shown);
+  std::string toggle_recording(std::uint64_t now, const ShownPixels& shown, Language language);
   // Adds what is shown now to a running recording; when that fails the recording ends,
-  // and the line says why.
-  std::optional<std::string> frame(std::uint64_t now, const ShownPixels& shown);
+  // and the line tells why.
+  std::optional<std::string> frame(std::uint64_t now, const ShownPixels& shown, Language language);
   // Ends a running recording, keeping what was shown up to now.
   void finish(std::uint64_t now);
   bool recording() const { return recording_ != nullptr; }

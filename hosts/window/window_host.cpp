@@ -342,7 +342,7 @@ void WindowHost::repaint() {
   text_.painted(phase);
   full_repaint_ = false;
   painted_once_ = true;
-  if (auto failed = captures_.frame(now_ms(), shown())) say_capture(*failed);
+  if (auto failed = captures_.frame(now_ms(), shown(), language())) say_capture(*failed);
 }
 
 SDL_Rect WindowHost::draw_notice(SDL_Surface* surface) {
@@ -372,11 +372,17 @@ void WindowHost::show_notice(std::vector<std::string> lines) {
 void WindowHost::say_capture(const std::string& line) {
   say_in_title(line);
   const std::string folder = WindowCaptures::folder();
-  show_notice({line, folder.empty() ? std::string("no pictures folder") : "in " + folder});
+  const Messages& say = messages(language());
+  show_notice(
+      {line, folder.empty() ? std::string(say.no_pictures_folder) : fill(say.in_folder, folder)});
 }
 
-// The title's own words are ASCII, as X's older title property takes them; the status is
-// UTF-8, which SDL gives X as the title window managers show.
+// The program's language once it has shown a status; until then the user's.
+Language WindowHost::language() const {
+  return status_ ? program_language(status_->language) : language_from_environment();
+}
+
+// The title is UTF-8, which set_window_title gives X in both its forms.
 void WindowHost::say_in_title(const std::string& what) {
   title_message_ = what;
   title_reset_at_ = now_ms() + kTitleMessageMs;
@@ -389,18 +395,17 @@ void WindowHost::show_status(const Status& status) {
 }
 
 void WindowHost::update_title() {
-  const bool english = status_ && status_->language == 1;
+  const Messages& say = messages(language());
   std::string title = kName;
   if (title_reset_at_ != 0) {
     title += ": " + title_message_;
   } else if (end_line_) {
-    title +=
-        " — " + *end_line_ + (english ? " — a key closes the window" : " — клавиша закроет окно");
+    title += " — " + *end_line_ + std::string(say.title_key_closes);
   } else if (status_) {
     title = status_title(*status_);
   }
   if (title_reset_at_ == 0 && captures_.recording()) {
-    title += english ? " — recording, Ctrl+F7 stops" : " — идёт запись, Ctrl+F7 — стоп";
+    title += say.title_recording;
   }
   if (title == title_) return;
   title_ = title;
@@ -473,10 +478,10 @@ void WindowHost::handle(const SDL_Event& event, KeyboardInput& keyboard) {
       switch (window_key(key, mod)) {
         case WindowKey::fullscreen: toggle_fullscreen(); return;
         case WindowKey::screenshot:
-          if (auto line = captures_.screenshot(shown())) say_capture(*line);
+          if (auto line = captures_.screenshot(shown(), language())) say_capture(*line);
           return;
         case WindowKey::recording:
-          say_capture(captures_.toggle_recording(now_ms(), shown()));
+          say_capture(captures_.toggle_recording(now_ms(), shown(), language()));
           return;
         case WindowKey::none: break;
       }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hosts/kit/host_options.h"
+#include "hosts/kit/messages.h"
 #include "hosts/kit/sharp_scaler.h"
 #include "hosts/kit/text_mirror.h"
 #include "hosts/kit/text_screen_render.h"
@@ -85,6 +86,7 @@ class WindowHost : public Host, private WaitAnswers {
   SDL_Rect draw_notice(SDL_Surface* surface);
   // A capture's line in the title, and in a notice with the folder it went to.
   void say_capture(const std::string& line);
+  Language language() const;
   // Alt+Enter: full screen and back.
   void toggle_fullscreen();
 

@@ -20,13 +20,16 @@ bool display_available() {
 #endif
 }
 
-int run_in_window(const HostOptions& options, const RunOptions& run) {
+int run_in_window(const HostOptions& options, const RunOptions& run, std::string_view no_terminal) {
   std::string error;
   auto host = WindowHost::open(options, error);
   if (!host) {
     const Language language = language_from_environment();
-    const std::string line =
-        fill(messages(language).cannot_open_window, host_reason(error, language));
+    const Messages& say = messages(language);
+    const std::string line = no_terminal.empty()
+                                 ? fill(say.cannot_open_window, host_reason(error, language))
+                                 : fill(say.no_window_nor_terminal, host_reason(error, language),
+                                        host_reason(no_terminal, language));
     say_on_stderr(line);
     return 1;
   }

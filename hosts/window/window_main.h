@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "app/program.h"
 #include "hosts/kit/host_options.h"
@@ -12,7 +13,9 @@ namespace glk {
 bool display_available();
 
 // Runs the program in a window and gives its exit code; when no window can be opened,
-// says why on stderr and gives 1.
-int run_in_window(const HostOptions& options, const RunOptions& run);
+// says why on stderr and gives 1. `no_terminal`, when given, is why the terminal could not
+// be used instead (in English), told beside the window's reason.
+int run_in_window(const HostOptions& options, const RunOptions& run,
+                  std::string_view no_terminal = {});
 
 }  // namespace glk

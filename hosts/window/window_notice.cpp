@@ -16,7 +16,21 @@ constexpr int kMarginY = 4;
 }  // namespace
 
 std::string notice_line(std::string_view utf8, int columns) {
-  std::string line = cp866::from_utf8(utf8);
+  // The VGA font has no guillemets and no ellipsis: their plain forms stand in.
+  std::string plain;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const std::size_t start = pos;
+    const char32_t ch = cp866::next_utf8(utf8, pos);
+    if (ch == U'«' || ch == U'»') {
+      plain += '"';
+    } else if (ch == U'…') {
+      plain += "...";
+    } else {
+      plain += utf8.substr(start, pos - start);
+    }
+  }
+  std::string line = cp866::from_utf8(plain);
   const auto room = static_cast<std::size_t>(std::max(columns, 0));
   if (line.size() <= room) return line;
   if (room <= 3) return line.substr(line.size() - room);

@@ -19,7 +19,8 @@ inline constexpr std::uint32_t kNoticeBackground = 0xFF202040;
 inline constexpr std::uint32_t kNoticeInk = 0xFFFFD75F;
 
 // `utf8` as code page 866 bytes of at most `columns` characters: a longer line keeps its
-// end, where a path has its file name, behind "...".
+// end, where a path has its file name, behind "...". Guillemets become straight quotes
+// and an ellipsis three dots, which the VGA font has.
 std::string notice_line(std::string_view utf8, int columns);
 
 // The lines, each fitted to `columns`, in the VGA font's 8x16 glyphs on a dark box with a

@@ -51,7 +51,7 @@ shell full 25
 T send-keys -t full "$program" Enter
 check "80x25: menu" wait_for full "Сделайте выбор:"
 check "80x25: the title names the menu" wait_title full "Glimmerletterkite — Меню"
-check "80x25: no row left out" not_titled full "80x24"
+check "80x25: no row left out" not_titled full "80×24"
 T send-keys -t full e
 check "e: the title in English" wait_title full "Glimmerletterkite — Menu: press"
 T send-keys -t full h
@@ -92,7 +92,7 @@ check "the user's title given back" wait_title full before
 shell short 24
 T send-keys -t short "$program" Enter
 check "80x24: menu, not the notice" wait_for short "Сделайте выбор:"
-check "80x24: the title says a row is left out" wait_title short "80x24: без 25-й строки"
+check "80x24: the title says a row is left out" wait_title short "80×24: строка 25 не видна"
 check "80x24: the title on the first row" on_row short 1 "Glimmerletterkite v2001.10"
 check "80x24: the clock on row 24" poll 3 on_row short 24 ":"
 T send-keys -t short h
@@ -113,7 +113,7 @@ T send-keys -t short n
 check "80x24: n, the menu" wait_for short "Сделайте выбор:" 3
 # Smaller still: the notice.
 T resize-window -t short -x 80 -y 23
-check "80x23: the notice" wait_for short "needs a terminal of at least 80x25"
+check "80x23: the notice" wait_for short "нужен терминал не меньше 80×24"
 T resize-window -t short -x 80 -y 24
 check "80x24 again: the menu" wait_for short "Сделайте выбор:"
 T send-keys -t short q

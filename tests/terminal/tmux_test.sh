@@ -158,7 +158,7 @@ check "the menu again: the cursor shown again" wait_until 2 cursor 1
 
 # 7. A terminal too small gets a notice; the program runs on and is back whole after.
 T resize-window -t true -x 60 -y 20
-check "60x20: the notice" wait_for true "needs a terminal of at least 80x25" 2
+check "60x20: the notice" wait_for true "нужен терминал не меньше 80×24" 2
 T resize-window -t true -x 80 -y 25
 check "80x25 again: the menu" wait_for true "Glimmerletterkite v2001.10" 2
 check "80x25 again: rows and colours as on the virtual host" \
