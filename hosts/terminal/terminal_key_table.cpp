@@ -63,20 +63,6 @@ const Capability kCapabilities[] = {
     {unibi_key_f10, PcKey::f10, {}},
     {unibi_key_f11, PcKey::f11, {}},
     {unibi_key_f12, PcKey::f12, {}},
-    // The function keys beyond twelve, which xterm sends for F1 to F12 with Shift or Ctrl:
-    // the PC's keys of those have codes this keyboard does not give, so they give nothing.
-    {unibi_key_f13, std::nullopt, {}},
-    {unibi_key_f14, std::nullopt, {}},
-    {unibi_key_f15, std::nullopt, {}},
-    {unibi_key_f16, std::nullopt, {}},
-    {unibi_key_f17, std::nullopt, {}},
-    {unibi_key_f18, std::nullopt, {}},
-    {unibi_key_f19, std::nullopt, {}},
-    {unibi_key_f20, std::nullopt, {}},
-    {unibi_key_f21, std::nullopt, {}},
-    {unibi_key_f22, std::nullopt, {}},
-    {unibi_key_f23, std::nullopt, {}},
-    {unibi_key_f24, std::nullopt, {}},
 };
 
 bool printable(std::string_view s) {
@@ -106,11 +92,16 @@ KeyTable KeyTable::for_terminal(const std::string& term) {
   if (entry == nullptr) entry.reset(unibi_from_term("xterm"));
   if (entry == nullptr) return KeyTable();
   std::vector<TableKey> keys;
-  for (const Capability& cap : kCapabilities) {
-    const char* s = unibi_get_str(entry.get(), cap.name);
+  const auto add = [&](unibi_string name, std::optional<PcKey> key, KeyModifiers modifiers) {
+    const char* s = unibi_get_str(entry.get(), name);
     // Only the keys that start with Esc: a single control byte (kbs as ^?) is read as one.
-    if (s == nullptr || s[0] != '\x1b') continue;
-    keys.push_back({std::string(s + 1), cap.key, cap.modifiers});
+    if (s != nullptr && s[0] == '\x1b') keys.push_back({std::string(s + 1), key, modifiers});
+  };
+  for (const Capability& cap : kCapabilities) add(cap.name, cap.key, cap.modifiers);
+  // The function keys beyond twelve, which xterm sends for F1 to F12 with Shift, Ctrl or
+  // Alt: the PC's keys of those have codes this keyboard does not give, so they give nothing.
+  for (int f = unibi_key_f13; f <= unibi_key_f63; ++f) {
+    add(static_cast<unibi_string>(f), std::nullopt, {});
   }
   return KeyTable(std::move(keys));
 }

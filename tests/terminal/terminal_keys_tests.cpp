@@ -225,8 +225,8 @@ TEST(TerminalKeys, ModifiedKeysAndCharactersInTheXtermAndCsiUForms) {
        "a\x1b\r",
        {key("a"), key(pc_key_bytes(PcKey::enter))}},
       {"\x1b[200~Hi\x1b[201~", {key("H"), key("i")}},
-      // xterm's Shift-F1, which its entry names F13: a key the PC has not.
-      {"\x1b[1;2Pq", {key("q")}},
+      // xterm's Shift-F1 and Ctrl-F1, which its entry names F13 and F25: keys the PC has not.
+      {"\x1b[1;2P\x1b[1;5Pq", {key("q")}},
       // A character written longer than it needs is none.
       {"\xc1\x81\xe0\x81\x81q", {key("q")}},
   };
