@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/kit/messages.h"
 #include "tools/replay_plan.h"
 
 namespace glk {
@@ -140,6 +141,30 @@ TEST(ReplayPlan, HelpWinsOverWhatFollowsIt) {
   }
   EXPECT_NE(replay_usage().find("usage: glimmerletterkite-replay [OPTION]..."),
             std::string_view::npos);
+}
+
+// The progress line of a long run, in both languages: hours past 24 as they are, the
+// percentage rounded down to a tenth (100 only at the end), a moment past the end as the end.
+TEST(ReplayProgress, SaysTheVirtualTimeReachedOfTheEndAndThePercentage) {
+  struct Case {
+    Language language;
+    std::uint64_t at, end;
+    const char* line;
+  };
+  const Case cases[] = {
+      {Language::english, 0, 60000, "virtual time 0:00:00 of 0:01:00 (0.0%)"},
+      {Language::english, 5999, 60000, "virtual time 0:00:05 of 0:01:00 (9.9%)"},
+      {Language::english, 999'999'999'999, 1'000'000'000'000,
+       "virtual time 277777:46:39 of 277777:46:40 (99.9%)"},
+      {Language::english, 1'000'000'000'000, 1'000'000'000'000,
+       "virtual time 277777:46:40 of 277777:46:40 (100.0%)"},
+      {Language::english, 7000, 5000, "virtual time 0:00:05 of 0:00:05 (100.0%)"},
+      {Language::english, 0, 0, "virtual time 0:00:00 of 0:00:00 (100.0%)"},
+      {Language::russian, 3'723'000, 86'400'000, "виртуальное время 1:02:03 из 24:00:00 (4,3 %)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(replay_progress(c.language, c.at, c.end), c.line) << c.at << " of " << c.end;
+  }
 }
 
 }  // namespace

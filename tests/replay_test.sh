@@ -93,5 +93,28 @@ touch "$out/killed/.shot.png.glk-$gone-0a1b2c" "$out/killed/.shot.png.glk-$$-0a1
   { echo "FAIL: a dead writer's file stayed"; failures=$((failures + 1)); }
 [ -e "$out/killed/.shot.png.glk-$$-0a1b2c" ] && echo "ok: a running writer's file kept" ||
   { echo "FAIL: a running writer's file was removed"; failures=$((failures + 1)); }
+# A long run on a terminal says how far it is on standard error, in the locale's language,
+# on one line written over and erased at its end; with standard error not a terminal,
+# nothing. (The saucer to 200000000 ms takes a second or two.)
+long_run=(--keys 500:8 --until 200000000)
+./glimmerletterkite-replay "${long_run[@]}" >"$out/plain.out" 2>"$out/plain.err"
+[ ! -s "$out/plain.err" ] && echo "ok: no progress off a terminal" ||
+  { echo "FAIL: progress off a terminal: $(head -c 200 "$out/plain.err")"; failures=$((failures + 1)); }
+for case in "C:virtual time " "ru_RU.UTF-8:виртуальное время "; do
+  locale=${case%%:*} words=${case#*:}
+  LC_ALL=$locale script -qc "./glimmerletterkite-replay ${long_run[*]} >'$out/tty.out'" /dev/null \
+    >"$out/tty.err" </dev/null
+  # The last line written is erased: blanks between two returns, with nothing after them.
+  if grep -qF -- "$words" "$out/tty.err" && grep -q '%)' "$out/tty.err" &&
+    [ "$(tail -c 2 "$out/tty.err" | od -An -c | tr -d ' ')" = '\r' ] &&
+    tr '\r' '\n' <"$out/tty.err" | tail -n 1 | grep -qx ' *' &&
+    cmp -s "$out/plain.out" "$out/tty.out"; then
+    echo "ok: progress on a terminal ($locale)"
+  else
+    echo "FAIL: progress on a terminal ($locale):"
+    od -c "$out/tty.err" | tail -n 6 | sed 's/^/    /'
+    failures=$((failures + 1))
+  fi
+done
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -18,6 +18,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 int main(int argc, char** argv) {
@@ -44,5 +46,11 @@ int main(int argc, char** argv) {
       return 2;
     case glk::ReplayCommand::Action::run: break;
   }
-  return glk::run_replay(command.plan, language);
+    // How far a long run is, where someone watches standard error on a terminal.
+#ifdef _WIN32
+  const bool terminal = _isatty(_fileno(stderr)) != 0;
+#else
+  const bool terminal = isatty(STDERR_FILENO) != 0;
+#endif
+  return glk::run_replay(command.plan, language, terminal);
 }

@@ -1,6 +1,8 @@
 #include "tools/replay_run.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -43,7 +45,82 @@ struct Job {
   }
 };
 
+// On a terminal, how far a long run is: one line on standard error, written over at most
+// four times a second of wall time (the first after half a second, so that a short run
+// shows none), erased before anything else is written and at the end. The virtual host
+// stops by at moments spaced so that the wall clock is read about every 20 ms, whatever
+// the run's pace: a run at the menu passes days of virtual time a second.
+class Progress {
+ public:
+  Progress(VirtualHost& host, std::uint64_t end_ms, Language language)
+      : host_(host), end_(end_ms), language_(language) {}
+  ~Progress() { erase(); }
+
+  void start() {
+    started_ = last_check_ = Clock::now();
+    watch_after(0);
+  }
+
+  void erase() {
+    if (shown_chars_ == 0) return;
+    std::cerr << '\r' << std::string(shown_chars_, ' ') << '\r' << std::flush;
+    shown_chars_ = 0;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void watch_after(std::uint64_t at) {
+    const std::uint64_t next = at + step_;
+    if (next >= end_) return;
+    host_.watch_at(next, [this, next](const VirtualHost&) { check(next); });
+  }
+
+  void check(std::uint64_t at) {
+    using std::chrono::milliseconds;
+    const Clock::time_point now = Clock::now();
+    const Clock::duration since = now - last_check_;
+    last_check_ = now;
+    if (since < milliseconds(10) && step_ < (1ull << 40)) {
+      step_ *= 2;
+    } else if (since > milliseconds(40) && step_ > 1) {
+      step_ /= 2;
+    }
+    if (now - started_ >= milliseconds(500) &&
+        (shown_chars_ == 0 || now - last_line_ >= milliseconds(250))) {
+      write(at);
+      last_line_ = now;
+    }
+    watch_after(at);
+  }
+
+  void write(std::uint64_t at) {
+    const std::string line = replay_progress(language_, at, end_);
+    std::size_t chars = 0;
+    for (char c : line) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    std::string out = "\r" + line;
+    // What is left of a longer line before.
+    if (chars < shown_chars_) out.append(shown_chars_ - chars, ' ');
+    std::cerr << out << std::flush;
+    shown_chars_ = std::max(chars, shown_chars_);
+  }
+
+  VirtualHost& host_;
+  std::uint64_t end_;
+  Language language_;
+  std::uint64_t step_ = 1000;  // virtual ms between two looks at the wall clock
+  Clock::time_point started_, last_check_, last_line_;
+  std::size_t shown_chars_ = 0;  // on the line now
+};
+
+// The progress line of this run, if any: erased before anything else is written.
+Progress* g_progress = nullptr;
+void before_output() {
+  if (g_progress != nullptr) g_progress->erase();
+}
+
 void cannot_write(Job& job, const std::string& message) {
+  before_output();
   std::cerr << "glimmerletterkite-replay: " << message << "\n";
   job.state = Job::failed;
 }
@@ -68,6 +145,7 @@ void render_shown(const VirtualHost& host, BlinkPhase phase, ShownPixels& shown)
 
 // --text: the text screen, its colours and what blinks, as text.
 void print_text(const VirtualHost& host, Job& job) {
+  before_output();
   std::cout << "text at " << host.clock_ms() << " ms"
             << (host.showing_graphics() ? " (graphics shown)" : "") << ":\n"
             << screen_text(host.text()) << "colours:\n"
@@ -88,6 +166,7 @@ void write_picture(const VirtualHost& host, Job& job) {
                            system_reason(why, job.language)));
     return;
   }
+  before_output();
   std::cout << "wrote " << job.out.file << "\n";
   job.state = Job::made;
 }
@@ -117,6 +196,7 @@ class GifCapture {
   void finish(Job& job) {
     if (job.state != Job::recording) return;
     if (job.recorder->finish(job.out.to)) {
+      before_output();
       std::cout << "wrote " << job.out.file << "\n";
       job.state = Job::made;
     } else {
@@ -170,7 +250,7 @@ void print_tones(const VirtualHost& host) {
 
 }  // namespace
 
-int run_replay(const ReplayPlan& plan, Language language) {
+int run_replay(const ReplayPlan& plan, Language language, bool show_progress) {
   // What an earlier run killed in the middle left beside the files asked for.
   for (const ReplayOutput& out : plan.outputs) {
     if (out.file.empty()) continue;
@@ -205,11 +285,19 @@ int run_replay(const ReplayPlan& plan, Language language) {
     for (Job& job : jobs) capture.shown(h, job);
   });
 
+  std::optional<Progress> progress;
+  if (show_progress) {
+    progress.emplace(host, plan.end_ms, language);
+    progress->start();
+    g_progress = &*progress;
+  }
   std::optional<int> code;
   try {
     code = run_program(host, RunOptions{plan.data_directory}).exit_code;
   } catch (const ScriptEnded&) {
   }
+  g_progress = nullptr;
+  progress.reset();
   print_tones(host);
   if (code) {
     std::cout << "exit code " << *code << " at " << host.now_ms() << " ms\n";

@@ -1,6 +1,8 @@
 #include "hosts/kit/messages.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -365,6 +367,35 @@ std::string host_reason(std::string_view english, Language language) {
     }
   }
   return std::string(english);
+}
+
+namespace {
+
+// H:MM:SS of a virtual time, the hours as many as there are.
+std::string hours_minutes_seconds(std::uint64_t ms) {
+  const std::uint64_t s = ms / 1000;
+  char text[40];
+  std::snprintf(text, sizeof text, "%llu:%02u:%02u", static_cast<unsigned long long>(s / 3600),
+                static_cast<unsigned>(s / 60 % 60), static_cast<unsigned>(s % 60));
+  return text;
+}
+
+}  // namespace
+
+std::string replay_progress(Language language, std::uint64_t at_ms, std::uint64_t end_ms) {
+  const bool russian = language == Language::russian;
+  at_ms = std::min(at_ms, end_ms);
+  // Tenths of a per cent, rounded down: 100.0 only at the end itself.
+  const std::uint64_t tenths =
+      end_ms == 0 ? 1000
+                  : static_cast<std::uint64_t>(static_cast<long double>(at_ms) * 1000 / end_ms);
+  char percent[16];
+  std::snprintf(percent, sizeof percent, "%u%c%u", static_cast<unsigned>(tenths / 10),
+                russian ? ',' : '.', static_cast<unsigned>(tenths % 10));
+  const std::string_view pattern =
+      russian ? "виртуальное время {} из {} ({} %)" : "virtual time {} of {} ({}%)";
+  return fill(fill(fill(pattern, hours_minutes_seconds(at_ms)), hours_minutes_seconds(end_ms)),
+              percent);
 }
 
 }  // namespace glk

@@ -3,6 +3,7 @@
 // would pick it. The program's own screens keep their language (the menu's E and R).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -86,5 +87,10 @@ std::string system_reason(int error_number, Language language);
 // Why a host could not start, from the host's English reason: the reasons the hosts give
 // themselves in the language, others (a library's own words) as they are.
 std::string host_reason(std::string_view english, Language language);
+
+// The replay tool's line on a terminal saying how far a long run is: the virtual time
+// reached (`at_ms`) of the run's end (`end_ms`), as hours:minutes:seconds, and the
+// percentage to a tenth.
+std::string replay_progress(Language language, std::uint64_t at_ms, std::uint64_t end_ms);
 
 }  // namespace glk
