@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "hosts/virtual/virtual_host.h"
 #include "platform/draw.h"
@@ -384,6 +386,54 @@ TEST_F(GraphicsFixture, BuiltInFontDrawsDotsOfSizeBySize) {
   g.settextstyle(0, 0, 1);
   g.outtextxy(0, 0, "\x80\xef");  // Cyrillic А and я have glyphs
   EXPECT_GT(count_lit(), 20);
+}
+
+// Glyphs that are not alike left and right, dot for dot, at size 1 and at size 3: a glyph
+// drawn mirrored, shifted or upside down shows here (the full block above cannot tell).
+TEST_F(GraphicsFixture, BuiltInFontDrawsEachGlyphsOwnDots) {
+  struct Glyph {
+    const char* text;  // code page 866
+    const char* rows[8];
+  };
+  const Glyph glyphs[] = {
+      {"F",
+       {"#######.", ".##...#.", ".##.#...", ".####...", ".##.#...", ".##.....", "####....",
+        "........"}},
+      {"L",
+       {"####....", ".##.....", ".##.....", ".##.....", ".##...#.", ".##..##.", "#######.",
+        "........"}},
+      {"\x83",  // Г
+       {"#######.", "##......", "##......", "##......", "##......", "##......", "##......",
+        "........"}},
+      {"7",
+       {"#######.", "##...##.", "....##..", "...##...", "..##....", "..##....", "..##....",
+        "........"}},
+  };
+  ASSERT_EQ(open(), grOk);
+  g.setcolor(14);
+  for (const auto& [size, x0, y0] : {std::tuple{1, 3, 5}, {3, 101, 37}}) {
+    g.cleardevice();
+    g.settextstyle(0, 0, size);
+    std::string text;
+    for (const Glyph& glyph : glyphs) text += glyph.text;
+    g.outtextxy(x0, y0, text);
+    int dots = 0;  // pixels lit by the glyphs' dots
+    for (std::size_t n = 0; n < std::size(glyphs); ++n) {
+      const int left = x0 + static_cast<int>(n) * 8 * size;
+      for (int y = 0; y < 8 * size; ++y) {
+        std::string row;
+        for (int x = 0; x < 8 * size; x += size) {
+          row += g.getpixel(left + x, y0 + y) == 14 ? '#' : '.';
+        }
+        EXPECT_EQ(row, glyphs[n].rows[y / size]) << "glyph " << n << " at size " << size << ", row "
+                                                 << y / size << " (pixel row " << y << ")";
+        const std::string_view pattern = glyphs[n].rows[y / size];
+        dots += static_cast<int>(std::count(pattern.begin(), pattern.end(), '#')) * size;
+      }
+    }
+    // Nothing beside them.
+    EXPECT_EQ(count_lit(), dots) << "size " << size;
+  }
 }
 
 TEST_F(GraphicsFixture, TextFarOffTheScreenIsClipped) {
