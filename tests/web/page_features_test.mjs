@@ -324,6 +324,11 @@ async function accessible(browser, url) {
   await shows(page, 'Выходите (Yes/No) ?');
   const live = await poll(() => politeRegionReads(cdp, (t) => t.includes('Выходите (Yes/No) ?')), 3000, 200);
   report.check('a11y: the accessibility tree\'s polite live region reads "Выходите (Yes/No) ?" after Q', live);
+  // Once read, the words leave the live region: reading the page finds the screen's text once.
+  const once = await poll(async () => (await page.locator('#announce').textContent()) === '' &&
+    (await mirror(page)).includes('Выходите (Yes/No) ?'), 6000, 200);
+  report.check('a11y: the live region empties once read, the mirror keeps the screen', once,
+    await page.locator('#announce').textContent());
   await page.keyboard.press('n');
   await menuShown(page);
 
@@ -369,7 +374,66 @@ async function accessible(browser, url) {
   await touchPage.goto(withQuery(url, 'touch'));
   await menuShown(touchPage);
   await axe(touchPage, 'with the touch keys');
+  // A graphics screen named however its key came: a touch key, a link's keys.
+  await touchPage.click('#touch-keys button[data-key="6"]');
+  report.check('a11y: a graphics screen reached by a touch key is named',
+    await shows(touchPage, 'Graphics screen: Готовый пример.'), await mirror(touchPage));
+  await touchPage.goto(withQuery(url, 'keys', '500:7'));
+  report.check('a11y: a graphics screen reached by a link\'s keys is named',
+    await shows(touchPage, 'Graphics screen: Ещё один пример.'), await mirror(touchPage));
   await touch.close();
+
+  await keyboardAlone(browser, url);
+}
+
+// The page by keyboard alone, from its start: Tab reaches the controls, every stop shows
+// a ring, the picture says how to leave it while it has the keys, Ctrl+Down arrow leaves.
+async function keyboardAlone(browser, url) {
+  const context = await browser.newContext(desktopSize);
+  const page = await context.newPage();
+  await page.goto(url);
+  await menuShown(page);
+  const stop = () => page.evaluate(() => {
+    const element = document.activeElement;
+    const style = getComputedStyle(element);
+    return { id: element.id || element.tagName,
+      ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };
+  });
+  const hint = page.locator('#keys-hint');
+  report.check('keyboard alone: at the start no hint of the picture\'s keys', !(await hint.isVisible()));
+  const stops = [];
+  for (let i = 0; i < 9; i += 1) {
+    await page.keyboard.press('Tab');
+    stops.push(await stop());
+  }
+  const ids = stops.map((s) => s.id);
+  report.check('keyboard alone: Tab from the page\'s start goes to the controls, each in turn',
+    ids[0] === 'mute' && ['touch-toggle', 'save-picture', 'record', 'copy-link', 'full-screen', 'A']
+      .every((id) => ids.includes(id)), ids.join(' '));
+  // The ninth Tab leaves the last control for the browser's own: no trap.
+  report.check('keyboard alone: every control shows a focus ring, and Tab goes on out of the page',
+    stops.slice(0, 8).every((s) => s.ring) && ids[8] === 'BODY', JSON.stringify(stops));
+  report.check('keyboard alone: the program got no Tab', !(await mirror(page)).includes('Ошибка ввода'));
+  // Back to the picture with Shift+Tab.
+  let at = await stop();
+  for (let i = 0; i < 12 && at.id !== 'screen'; i += 1) {
+    await page.keyboard.press('Shift+Tab');
+    at = await stop();
+  }
+  report.check('keyboard alone: Shift+Tab reaches the picture, which shows a ring', at.id === 'screen' && at.ring,
+    JSON.stringify(at));
+  report.check('keyboard alone: while the picture has the keys, the way out is shown',
+    await hint.isVisible() && (await hint.textContent()).includes('Ctrl+↓'), await hint.textContent());
+  await axe(page, 'with the picture focused and the way out shown');
+  await page.keyboard.press('Tab');
+  report.check('keyboard alone: the picture\'s Tab is the program\'s', await shows(page, 'Ошибка ввода') &&
+    (await stop()).id === 'screen');
+  await page.keyboard.press('Space');
+  await menuShown(page);
+  await page.keyboard.press('Control+ArrowDown');
+  report.check('keyboard alone: Ctrl+Down arrow leaves for the controls, and the hint goes',
+    (await stop()).id === 'mute' && !(await hint.isVisible()), (await stop()).id);
+  await context.close();
 }
 
 // A phone held upright, the page in Russian, full screen, the frame's cue.
@@ -557,6 +621,30 @@ async function statusAndPause(browser, url) {
   await page.keyboard.press('7');
   report.check('status: after key 7, "Ещё один пример: первая надпись через 17 с…" in Russian',
     await saysIn('Ещё один пример: первая надпись через 17 с', 'ru'), `${await line()} / ${await page.title()}`);
+  const overPicture = page.locator('#screen-status');
+  report.check('...and with the status line in sight, nothing over the picture', !(await overPicture.isVisible()));
+
+  // In full screen the bar is out of sight: a screen's status words show over the picture
+  // for a few seconds, never in a picture saved.
+  const full = await context.newPage();
+  await full.goto(url);
+  await menuShown(full);
+  await full.click('#full-screen');
+  await poll(() => full.evaluate(() => document.fullscreenElement?.id === 'program'), 2000);
+  report.check('full screen: the picture\'s, without the bar', !(await full.locator('#bar').isVisible()));
+  const over = full.locator('#screen-status');
+  await full.keyboard.press('7');
+  const shownOver = await poll(async () => await over.isVisible() &&
+    (await over.textContent()).startsWith('Ещё один пример: первая надпись через 17 с'), 3000);
+  report.check('full screen: key 7\'s status words over the picture, in Russian',
+    shownOver && (await over.getAttribute('lang')) === 'ru', await over.textContent());
+  await full.screenshot({ path: path.join(outDir, 'full-screen-status.png') });
+  const saved = await download(full, () => full.keyboard.press('Control+F5'));
+  report.check('full screen: the status words are not in the PNG',
+    differing(await decode(full, saved.bytes, 'image/png'), await canvasPixels(full)) === 0);
+  report.check('full screen: the status words go after a few seconds',
+    await poll(async () => !(await over.isVisible()), 8000));
+  await full.evaluate(() => document.exitFullscreen().catch(() => {}));
   await context.close();
 }
 

@@ -4,7 +4,6 @@
 import { $, params } from './dom.js';
 import { Input, send } from './contract.js';
 import { copyLink } from './captures.js';
-import { noteKey } from './mirror.js';
 import { canvas } from './screen.js';
 import { speaker } from './speaker.js';
 import { tell } from './status.js';
@@ -64,21 +63,43 @@ function listenToButtons() {
   }
 }
 
+// The page's controls the keyboard reaches, in their order: the touch keys and the bar's
+// buttons and links, those shown.
+const controls = () => [...document.querySelectorAll('#touch-keys button, #touch-keys input, #bar button, #bar a, #bar summary')]
+  .filter((element) => element.offsetParent !== null);
+
 // The keyboard: while the picture (or nothing) has the focus every key is the program's,
-// Tab included; Ctrl+Down arrow, which the program never sees, moves the focus to the
-// buttons. Ctrl+F5 saves a picture and Ctrl+F7 records, as on the desktop, where the
-// browser lets the page have them.
+// Tab included once the picture has it; Ctrl+Down arrow, which the program never sees,
+// moves the focus to the controls, and the hint under the picture says so while the
+// picture has the keys. From the page's start (nothing has the focus) Tab goes to the
+// first control, Shift+Tab to the last. Ctrl+F5 saves a picture and Ctrl+F7 records, as
+// on the desktop, where the browser lets the page have them.
 function listenToKeys() {
   const keysGoToProgram = () => {
     const element = document.activeElement;
     return !element || element === document.body || element === canvas;
   };
+  const keysHint = $('keys-hint');
+  canvas.addEventListener('focus', () => {
+    keysHint.hidden = false;
+  });
+  canvas.addEventListener('blur', () => {
+    keysHint.hidden = true;
+  });
   window.addEventListener('keydown', (event) => {
     if (!keysGoToProgram()) return;
+    const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+    if (event.key === 'Tab' && plain && document.activeElement !== canvas) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      const reached = controls();
+      const next = event.shiftKey ? reached.at(-1) : reached[0];
+      if (next) next.focus();
+      return;
+    }
     if (event.ctrlKey && !event.altKey && !event.metaKey && event.key === 'ArrowDown') {
       event.preventDefault();
-      const first = [...document.querySelectorAll('#touch-keys button, #bar button, #bar a')]
-        .find((element) => element.offsetParent !== null);
+      const first = controls()[0];
       if (first) first.focus();
       return;
     }
@@ -89,9 +110,7 @@ function listenToKeys() {
         if (event.key === 'F5') send(Input.shot);
         else toggleRecording();
       }
-      return;
     }
-    if (!event.ctrlKey && !event.altKey && !event.metaKey) noteKey(event.key);
   }, true);
 
   // In a frame without the keyboard's focus, a cue says that a click gives it the keys.
@@ -126,7 +145,6 @@ function listenToTouch() {
     button.addEventListener('mousedown', (event) => event.preventDefault());
     button.addEventListener('click', () => {
       const key = button.dataset.key;
-      noteKey(key);
       send(Input.key, { key, code: codes[key] || '' });
     });
   }

@@ -14,7 +14,7 @@ import { connect } from './contract.js';
 import { keysTyped, recorded, savePicture } from './captures.js';
 import { listen, offerRestart } from './controls.js';
 import { keepOffline, load } from './loader.js';
-import { showText } from './mirror.js';
+import { noteTyped, showText } from './mirror.js';
 import { moveCursor, paint, setBlinkCycle } from './screen.js';
 import { speaker, wakeOnFirstInput } from './speaker.js';
 import { programEnded, programSays, programStarted, showNotice, tell } from './status.js';
@@ -32,7 +32,10 @@ connect({
   text: showText,
   shot: savePicture,
   recorded,
-  keysTyped,
+  keysTyped: (schedule) => {
+    keysTyped(schedule);
+    noteTyped(schedule);
+  },
   linkKeys: params.get('keys') || '',
   keysRejected: (why) => tell(say.badKeys(why)),
   status: programSays,

@@ -1,6 +1,8 @@
 // The text screen for screen readers: all of it in the mirror, in the screen's language;
-// the rows that changed, but for the clock's ticking, read out politely. A graphics
-// screen is a sentence saying which item of the menu it shows.
+// the rows that changed, but for the clock's ticking, read out politely, and taken away
+// again once read, so that reading the page finds the screen's text once. A graphics
+// screen is a sentence saying which item of the menu it shows, whichever way its key came
+// (the keyboard, a touch key, a link's keys).
 import { $ } from './dom.js';
 import { language, say } from './words.js';
 
@@ -10,6 +12,17 @@ let rows = [];
 let menuItems = new Map();  // key -> item, from the last menu shown
 let chosenItem = '';
 let lastKey = '';
+// Long enough for a screen reader to take the words in: they go to it when they change.
+const kAnnouncedMs = 3000;
+let announceTimer = 0;
+function sayPolitely(text, lang) {
+  announce.lang = lang;
+  announce.textContent = text;
+  clearTimeout(announceTimer);
+  announceTimer = setTimeout(() => {
+    announce.textContent = '';
+  }, kAnnouncedMs);
+}
 // The mirror holds a block a row, so that a new second on the clock lays out one row
 // again, not the whole screen.
 function mirrorRows(lines) {
@@ -30,8 +43,7 @@ export function showText(text) {
     const sentence = say.graphics(item);
     screenText.lang = language;
     mirrorRows([sentence]);
-    announce.lang = language;
-    announce.textContent = sentence;
+    sayPolitely(sentence, language);
     rows = [];
     return;
   }
@@ -42,10 +54,7 @@ export function showText(text) {
   const screenLanguage = /[\u0400-\u04ff]/.test(text) ? 'ru' : 'en';
   screenText.lang = screenLanguage;
   mirrorRows(now);
-  if (changed.length > 0) {
-    announce.lang = screenLanguage;
-    announce.textContent = changed.map((row) => row.trim()).join('\n');
-  }
+  if (changed.length > 0) sayPolitely(changed.map((row) => row.trim()).join('\n'), screenLanguage);
   // The menu's items, "(6)  Готовый пример", by their keys.
   const items = new Map();
   for (const row of now) {
@@ -56,9 +65,14 @@ export function showText(text) {
   else if (menuItems.has(lastKey)) chosenItem = menuItems.get(lastKey);
   rows = now;
 }
-// A key the program is handed, from the keyboard or a touch key: a menu's key names the
+// The keys the program has been handed since it started, as a link writes them
+// ("500:6,1200:{13}"): the last one, if a character, may be a menu's key, which names the
 // screen it opens.
-export function noteKey(key) {
+export function noteTyped(schedule) {
+  const last = [...schedule].at(-1);
+  if (last && last !== '}' && last !== ',' && last !== ':') noteKey(last);
+}
+function noteKey(key) {
   if (key && key.length === 1) {
     lastKey = key.toLowerCase();
     if (rows.length && menuItems.has(lastKey)) chosenItem = menuItems.get(lastKey);

@@ -40,11 +40,35 @@ function endMessage() {
   clearTimeout(messageTimer);
   message = null;
 }
+// What a screen waits for (key 7 shows nothing for 17 s), over the picture for a few
+// seconds when the status line is out of sight: full screen hides it, a small frame may
+// have it scrolled away. Like the capture notice, an element of the page's, never in the
+// picture or a capture; a live region of its own, the status line's stand-in.
+const screenStatus = $('screen-status');
+const kScreenStatusMs = 5000;
+let screenStatusTimer = 0;
+function statusOutOfSight() {
+  if (status.offsetParent === null) return true;
+  const box = status.getBoundingClientRect();
+  return box.bottom <= 0 || box.top >= window.innerHeight;
+}
+function showOverPicture(text, lang) {
+  screenStatus.lang = lang;
+  screenStatus.textContent = text;
+  screenStatus.hidden = false;
+  clearTimeout(screenStatusTimer);
+  screenStatusTimer = setTimeout(() => {
+    screenStatus.hidden = true;
+  }, kScreenStatusMs);
+}
+
 // From the program: what it does now. A hold by Pause shows at once, over any message.
 export function programSays(text, lang, paused) {
+  const changed = !programStatus || programStatus.text !== text;
   programStatus = { text, language: lang === 'en' ? 'en' : 'ru' };
   if (paused) endMessage();
   showLine();
+  if (changed && !troubled && statusOutOfSight()) showOverPicture(text, programStatus.language);
 }
 // The program starts (again): the message of its last end goes.
 export function programStarted() {

@@ -26,9 +26,8 @@ const words = {
     typeWord: 'Type a word',
     screen: 'Program screen',
     clickToStart: 'Click here to give the program the keyboard',
-    focusHelp: 'Keys go to the program while its picture has the focus. Ctrl+Down arrow ' +
-      'moves the focus to the buttons under the picture; Tab and Shift+Tab move between ' +
-      'them and back to the picture.',
+    keysHint: 'Keys go to the program. Ctrl+↓ moves to the buttons; Tab and Shift+Tab ' +
+      'move among them and back.',
     ended: (code) => `The program ended (exit code ${code}).`,
     stopped: (what) => `The program stopped: ${what}. Start again, or reload the page.`,
     fileFailed: (name, why) => `The file ${name} could not be loaded (${why}). It belongs ` +
@@ -70,14 +69,13 @@ const words = {
     licenceTitle: 'Лицензия MIT',
     space: 'Пробел',
     pauseKey: 'Пауза',
-    backspace: 'Забой',
+    backspace: 'Backspace',
     typeHere: 'Введите слово здесь',
     typeWord: 'Введите слово',
     screen: 'Экран программы',
-    clickToStart: 'Нажмите сюда, чтобы отдать программе клавиатуру',
-    focusHelp: 'Клавиши идут программе, пока её картинка в фокусе. Ctrl+стрелка вниз ' +
-      'переводит фокус на кнопки под картинкой; Tab и Shift+Tab переходят между ними ' +
-      'и обратно к картинке.',
+    clickToStart: 'Щёлкните здесь, чтобы программа принимала нажатия клавиш',
+    keysHint: 'Клавиши идут программе. Ctrl+↓ — переход к кнопкам; Tab и Shift+Tab — ' +
+      'между ними и обратно.',
     ended: (code) => `Программа завершилась (код выхода ${code}).`,
     stopped: (what) => `Программа остановилась: ${what}. Начните снова или перезагрузите страницу.`,
     fileFailed: (name, why) => `Не удалось загрузить файл ${name} (${why}). Он должен ` +
