@@ -48,10 +48,10 @@ int main(int argc, char** argv) {
   const glk::CommandLine command = glk::parse_command_line(args, language);
   switch (command.action) {
     case glk::CommandLine::Action::help:
-      std::fputs(glk::usage_text(language).c_str(), stdout);
+      glk::write_text(stdout, glk::usage_text(language));
       return 0;
     case glk::CommandLine::Action::version:
-      std::fputs(glk::version_text(language).c_str(), stdout);
+      glk::write_text(stdout, glk::version_text(language));
       return 0;
     case glk::CommandLine::Action::error: glk::say_on_stderr(command.error); return 2;
     case glk::CommandLine::Action::run: break;

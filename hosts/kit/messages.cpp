@@ -358,6 +358,26 @@ std::string system_reason(int error_number, Language language) {
   return std::strerror(error_number);
 }
 
+void write_text(std::FILE* stream, std::string_view text) {
+#ifdef _WIN32
+  const HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) &&
+      text.size() < 1'000'000) {
+    const int length = static_cast<int>(text.size());
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), length);
+    if (n > 0) {
+      std::fflush(stream);
+      DWORD written = 0;
+      WriteConsoleW(handle, wide.data(), static_cast<DWORD>(n), &written, nullptr);
+      return;
+    }
+  }
+#endif
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
 std::string host_reason(std::string_view english, Language language) {
   if (language == Language::russian) {
     for (const Reason& reason : kReasons) {

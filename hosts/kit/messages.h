@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,10 @@ std::string fill(std::string_view pattern, std::string_view first, std::string_v
 // The system's reason for an errno value, in the language where the C library has it
 // translated (and its locale is installed), else as the C library gives it.
 std::string system_reason(int error_number, Language language);
+
+// Writes UTF-8 `text` to `stream` (stdout or stderr). A Windows console is given the
+// text as UTF-16, which it shows whatever its code page; anything else gets the bytes.
+void write_text(std::FILE* stream, std::string_view text);
 
 // Why a host could not start, from the host's English reason: the reasons the hosts give
 // themselves in the language, others (a library's own words) as they are.

@@ -1,11 +1,14 @@
 #include "hosts/kit/run_end.h"
 
 #include <cstdio>
+#include <string>
+
+#include "hosts/kit/messages.h"
 
 namespace glk {
 
 void say_on_stderr(std::string_view line) {
-  std::fprintf(stderr, "glimmerletterkite: %.*s\n", static_cast<int>(line.size()), line.data());
+  write_text(stderr, "glimmerletterkite: " + std::string(line) + "\n");
 }
 
 bool report_run_end(std::string_view failure_line) {

@@ -187,5 +187,37 @@ bogus_code=$?
 check "an unknown option: one line and exit 2 (got $bogus_code: $bogus)" \
   test "$bogus_code" -eq 2 -a "$(printf '%s\n' "$bogus" | grep -c .)" -eq 1
 
+# 4. A Russian Windows: Wine's locale Russian (from LC_ALL of the Wine process), and none of
+# LANG, LC_ALL or LC_MESSAGES in the program's own environment (cmd takes them out): the
+# user's interface language decides, and the program speaks Russian.
+in_russian_windows() {  # in_russian_windows ARGS...: the program's stdout and stderr
+  (cd "$app" && env -u LANG -u LC_MESSAGES LC_ALL=ru_RU.UTF-8 timeout 60 \
+    wine cmd /c "set LC_ALL=&& set LANG=&& set LC_MESSAGES=&& glimmerletterkite.exe $*" 2>&1)
+}
+# Cyrillic letters are the only characters whose UTF-8 starts with the byte D0 or D1.
+has_cyrillic() { printf '%s' "$1" | LC_ALL=C grep -q $'[\xd0\xd1]'; }
+ru_help=$(in_russian_windows --help)
+check "Russian Windows: --help in Russian ($(printf '%s' "$ru_help" | head -n 1))" \
+  bash -c "[[ \"\$1\" == 'Запуск: glimmerletterkite'* ]]" _ "$ru_help"
+english_lines=$(printf '%s\n' "$ru_help" | LC_ALL=C grep -E '[A-Za-z]{2,} [a-z]{2,}' |
+  LC_ALL=C grep -v $'[\xd0\xd1]')
+check "  no line of it English only (${english_lines:0:80})" test -z "$english_lines"
+ru_bogus=$(in_russian_windows --bogus)
+check "Russian Windows: a wrong option told in Russian ($ru_bogus)" has_cyrillic "$ru_bogus"
+ru_version=$(in_russian_windows --version)
+check "Russian Windows: --version's licence in Russian" has_cyrillic "$ru_version"
+replay_help=$(cd "$app" && env -u LANG -u LC_MESSAGES LC_ALL=ru_RU.UTF-8 timeout 60 \
+  wine cmd /c "set LC_ALL=&& set LANG=&& glimmerletterkite-replay.exe --help" 2>&1)
+check "Russian Windows: the replay tool's help in Russian" has_cyrillic "$replay_help"
+# The zip's README in both languages, as Notepad reads them.
+for_notepad() {  # UTF-8 with a byte-order mark, every line ended by CRLF
+  [ "$(head -c 3 "$1" | od -An -tx1 | tr -d ' \n')" = efbbbf ] &&
+    [ "$(grep -c $'\r$' "$1")" = "$(wc -l <"$1")" ] && iconv -f UTF-8 -t UTF-16 "$1" >/dev/null
+}
+for readme in README.txt README.ru.txt; do
+  check "$readme: UTF-8 with a byte-order mark and CRLF line ends" for_notepad "$app/$readme"
+done
+check "README.ru.txt is Russian" bash -c "grep -q 'Клавиши в меню' '$app/README.ru.txt'"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]
