@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "hosts/kit/messages.h"
-#include "platform/cp866.h"
 
 namespace glk {
 namespace {
@@ -20,25 +19,10 @@ struct Fault {
 
 [[noreturn]] void fault(std::string why) { throw Fault{std::move(why)}; }
 
-// A decimal number of digits only (no sign, no spaces) up to `max`; none otherwise.
-std::optional<std::uint64_t> parse_number(std::string_view s, std::uint64_t max) {
-  if (s.empty()) return std::nullopt;
-  std::uint64_t v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (v > (max - digit) / 10) return std::nullopt;
-    v = v * 10 + digit;
-  }
-  return v;
-}
-
 std::uint64_t parse_ms(std::string_view s, const Messages& say) {
-  if (const auto v = parse_number(s, kReplayMaxMs)) return *v;
-  if (!s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos) {
-    fault(glk::fill(say.time_out_of_range, s, std::to_string(kReplayMaxMs)));
-  }
-  fault(glk::fill(say.not_milliseconds, s));
+  std::string error;
+  if (const auto v = read_script_ms(s, kReplayMaxMs, say, error)) return *v;
+  fault(error);
 }
 
 // MS:VALUE.
@@ -63,7 +47,7 @@ TimeOfDay parse_time(std::string_view s, const Messages& say) {
   static constexpr std::uint64_t kLimits[] = {23, 59, 59, 99};
   std::uint16_t fields[4] = {0, 0, 0, 0};
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    const auto v = parse_number(parts[i], kLimits[i]);
+    const auto v = parse_decimal(parts[i], kLimits[i]);
     if (!v || parts[i].size() > 2) bad();
     fields[i] = static_cast<std::uint16_t>(*v);
   }
@@ -82,37 +66,6 @@ ReplayOutput parse_gif(std::string_view arg, std::string_view v, const Messages&
   if (to <= from) fault(glk::fill(say.gif_ends_too_soon, v));
   if (colon + 1 == v.size()) fault(glk::fill(say.needs_file_name, arg, v));
   return {ReplayOutput::Kind::gif, from, to, std::string(v.substr(colon + 1))};
-}
-
-// The keys of one --keys: each character typed (its code page 866 byte), {N} the byte N,
-// {break} Ctrl-Break, {pause} the Pause key, {close} the window closed.
-void add_keys(std::vector<ScriptedKey>& script, std::uint64_t at, const std::string& keys,
-              const Messages& say) {
-  std::size_t pos = 0;
-  while (pos < keys.size()) {
-    if (keys[pos] == '{') {
-      const auto close = keys.find('}', pos);
-      if (close == std::string::npos) fault(glk::fill(say.unclosed_brace, keys));
-      const std::string name = keys.substr(pos + 1, close - pos - 1);
-      if (name == "break") {
-        script.push_back({at, ScriptedKey::Kind::ctrl_break, {}});
-      } else if (name == "close") {
-        script.push_back({at, ScriptedKey::Kind::close, {}});
-      } else if (name == "pause") {
-        script.push_back({at, ScriptedKey::Kind::pause, {}});
-      } else if (const auto v = parse_number(name, 255)) {
-        script.push_back({at, ScriptedKey::Kind::typed, std::string(1, static_cast<char>(*v))});
-      } else {
-        fault(glk::fill(say.not_key_byte, name));
-      }
-      pos = close + 1;
-      continue;
-    }
-    const std::size_t start = pos;
-    cp866::next_utf8(keys, pos);
-    script.push_back(
-        {at, ScriptedKey::Kind::typed, cp866::from_utf8(keys.substr(start, pos - start))});
-  }
 }
 
 }  // namespace
@@ -163,7 +116,9 @@ ReplayCommand parse_replay_command(std::span<const std::string_view> args,
         fault(glk::fill(say.unknown_argument, arg));
       }
     }
-    for (const auto& [at, k] : keys) add_keys(plan.keys, at, k, say);
+    for (const auto& [at, k] : keys) {
+      if (auto why = read_script_keys(k, at, plan.keys, say)) fault(*why);
+    }
   } catch (const Fault& f) {
     command.action = ReplayCommand::Action::error;
     command.error = f.why;

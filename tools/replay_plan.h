@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/kit/key_script.h"
 #include "hosts/kit/messages.h"
 #include "platform/host.h"
 
@@ -17,15 +18,6 @@ namespace glk {
 // The latest virtual time a command line may name: far beyond any run, and far from
 // overflowing the clock's arithmetic.
 inline constexpr std::uint64_t kReplayMaxMs = 1'000'000'000'000;
-
-// One key of the script, pressed at `at` ms.
-struct ScriptedKey {
-  enum class Kind { typed, ctrl_break, pause, close };
-  std::uint64_t at = 0;
-  Kind kind = Kind::typed;
-  std::string bytes;  // typed: the key's code page 866 bytes
-  bool operator==(const ScriptedKey&) const = default;
-};
 
 // Something to show of the run: the text screen printed, a PNG or a GIF written.
 struct ReplayOutput {

@@ -69,6 +69,7 @@ struct Messages {
   std::string_view gif_ends_too_soon;      // {}: the value
   std::string_view unclosed_brace;         // {}: the keys
   std::string_view not_key_byte;           // {}: what stood between the braces
+  std::string_view too_many_keys;          // {}: how many a link may have
   std::string_view text_at;                // {}: the moment in ms
   std::string_view ended_not_printed;      // {}: the moment the program ended, {}: the output
   std::string_view ended_not_written;      // the same for a file

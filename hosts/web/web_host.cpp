@@ -37,9 +37,9 @@ WebHost::WebHost() {
   page::program_started();
 }
 
-void WebHost::schedule_keys(std::vector<ScheduledKey> keys) {
+void WebHost::schedule_keys(std::vector<ScriptedKey> keys) {
   std::stable_sort(keys.begin(), keys.end(),
-                   [](const ScheduledKey& a, const ScheduledKey& b) { return a.at_ms < b.at_ms; });
+                   [](const ScriptedKey& a, const ScriptedKey& b) { return a.at < b.at; });
   scheduled_ = std::move(keys);
   next_scheduled_ = 0;
   page::wake();
@@ -47,12 +47,13 @@ void WebHost::schedule_keys(std::vector<ScheduledKey> keys) {
 
 void WebHost::release_scheduled_keys(std::uint64_t now) {
   while (next_scheduled_ < scheduled_.size() &&
-         started_ms_ + scheduled_[next_scheduled_].at_ms <= now && pending_.size() < kMaxPending) {
-    const ScheduledKey& key = scheduled_[next_scheduled_++];
-    if (key.ctrl_break) {
-      press_break();
-    } else {
-      press(std::string(1, static_cast<char>(key.byte)));
+         started_ms_ + scheduled_[next_scheduled_].at <= now && pending_.size() < kMaxPending) {
+    const ScriptedKey& key = scheduled_[next_scheduled_++];
+    switch (key.kind) {
+      case ScriptedKey::Kind::typed: press(key.bytes); break;
+      case ScriptedKey::Kind::ctrl_break: press_break(); break;
+      case ScriptedKey::Kind::pause: press_pause(); break;
+      case ScriptedKey::Kind::close: pending_.request_quit(); break;
     }
   }
 }
@@ -94,9 +95,9 @@ void WebHost::note_typed(bool ctrl_break, std::string_view bytes) {
   const std::uint64_t ran = clock_started_ ? now_ms() - started_ms_ : 0;
   const std::uint64_t at = ran > held_ms_ ? ran - held_ms_ : 0;
   if (ctrl_break) {
-    typed_.push_back({at, true, 0});
+    typed_.push_back({at, ScriptedKey::Kind::ctrl_break, {}});
   } else {
-    for (char byte : bytes) typed_.push_back({at, false, static_cast<std::uint8_t>(byte)});
+    for (char byte : bytes) typed_.push_back({at, ScriptedKey::Kind::typed, std::string(1, byte)});
   }
   if (typed_.size() > kMaxScheduledKeys) typed_.resize(kMaxScheduledKeys);
   page::keys_typed(format_key_schedule(typed_).c_str());
@@ -280,7 +281,7 @@ std::optional<std::uint64_t> WebHost::next_wake(std::uint64_t now) { return text
 
 void WebHost::sleep_until(std::uint64_t now, std::uint64_t wake, bool) {
   if (next_scheduled_ < scheduled_.size()) {
-    wake = std::min(wake, started_ms_ + scheduled_[next_scheduled_].at_ms);
+    wake = std::min(wake, started_ms_ + scheduled_[next_scheduled_].at);
   }
   page::sleep(
       static_cast<double>(std::clamp<std::uint64_t>(wake > now ? wake - now : 0, 1, 60000)));

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "hosts/kit/gif_recorder.h"
+#include "hosts/kit/key_script.h"
 #include "hosts/kit/text_mirror.h"
 #include "hosts/kit/typing_queue.h"
 #include "hosts/kit/wait_loop.h"
-#include "hosts/web/key_schedule.h"
 #include "hosts/web/web_keys.h"
 #include "platform/host.h"
 
@@ -53,7 +53,7 @@ class WebHost : public Host, private WaitAnswers {
   void wait_for_restart(int code);
 
   // Types `keys` at their moments after the program's first start (a link's `?keys=`).
-  void schedule_keys(std::vector<ScheduledKey> keys);
+  void schedule_keys(std::vector<ScriptedKey> keys);
 
   // At most this many key presses and texts wait in the host between two waits of the
   // program; the keyboard's own buffer holds 15 keys, so more are only a burst to drop.
@@ -100,10 +100,10 @@ class WebHost : public Host, private WaitAnswers {
 
   TypingQueue pending_;
   bool restart_ = false;
-  std::vector<ScheduledKey> scheduled_;  // sorted by time
+  std::vector<ScriptedKey> scheduled_;  // sorted by time
   std::size_t next_scheduled_ = 0;
-  std::vector<ScheduledKey> typed_;  // since the program's last start
-  std::uint64_t started_ms_ = 0;     // the program's first wait
+  std::vector<ScriptedKey> typed_;  // since the program's last start
+  std::uint64_t started_ms_ = 0;    // the program's first wait
   bool clock_started_ = false;
   bool holding_ = false;  // Pause was pressed, and no key since
   std::uint64_t held_since_ms_ = 0;

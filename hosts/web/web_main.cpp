@@ -31,7 +31,8 @@ int main() {
   }
   std::string keys(64 * 1024, '\0');
   if (glk::page::link_keys(keys.data(), static_cast<int>(keys.size()))) {
-    glk::KeySchedule schedule = glk::parse_key_schedule(keys.c_str());
+    glk::KeySchedule schedule =
+        glk::parse_key_schedule(keys.c_str(), glk::messages(glk::Language::english));
     if (schedule.error.empty()) {
       host.schedule_keys(std::move(schedule.keys));
     } else {
