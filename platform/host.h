@@ -40,9 +40,12 @@ struct TimeOfDay {
 // it and applies the PC's rules: a key that finds 15 keys waiting is dropped with a beep.
 class KeyboardInput {
  public:
+  // What became of a key press: the buffer took it; it found the buffer full and was
+  // dropped with a beep; or it ended a hold by Pause and was swallowed.
+  enum class Press { taken, dropped, swallowed };
   // One key press, as a DOS keyboard gives it: a character's code page 866 byte or a
-  // control byte, or the byte 0 followed by the key's scan code.
-  virtual void press(std::string_view key) = 0;
+  // control byte, or the byte 0 followed by the key's scan code. No bytes: no key, dropped.
+  virtual Press press(std::string_view key) = 0;
   // Ctrl-Break.
   virtual void press_break() = 0;
   // The Pause key alone: the program is held until the next key, which is swallowed.
@@ -52,6 +55,8 @@ class KeyboardInput {
   // Whether a key, a Ctrl-Break or a quit request waits to be taken.
   virtual bool has_input() const = 0;
   virtual bool quit_requested() const = 0;
+  // Whether Pause holds the program.
+  virtual bool paused() const = 0;
   // Whether a hold by Pause began or ended that the program has not seen yet. A wait ends
   // for it, as for a quit, so that the program stands still at once.
   virtual bool pause_changed() const = 0;

@@ -2,21 +2,22 @@
 
 namespace glk {
 
-void Keyboard::press(std::string_view key) {
-  if (key.empty()) return;
+KeyboardInput::Press Keyboard::press(std::string_view key) {
+  if (key.empty()) return Press::dropped;
   if (paused_) {
     paused_ = false;
     pause_changed_ = true;
-    return;
+    return Press::swallowed;
   }
   if (full()) {
     host_.bell();
-    return;
+    return Press::dropped;
   }
   for (std::size_t i = 0; i < key.size(); ++i) {
     bytes_.push_back({static_cast<std::uint8_t>(key[i]), i + 1 == key.size()});
   }
   ++keys_;
+  return Press::taken;
 }
 
 void Keyboard::press_break() {

@@ -20,7 +20,7 @@ class Keyboard final : public KeyboardInput {
   // `host` sounds the beep of a key that finds the buffer full.
   explicit Keyboard(Host& host) : host_(host) {}
 
-  void press(std::string_view key) override;
+  Press press(std::string_view key) override;
   void press_break() override;
   // As a PC's BIOS does: Pause holds the program until the next key, which it swallows;
   // Ctrl-Break ends the hold too. A hold keeps every waiting key for afterwards.
@@ -39,7 +39,7 @@ class Keyboard final : public KeyboardInput {
   bool quit_requested() const override { return quit_requested_; }
 
   bool pause_changed() const override { return pause_changed_; }
-  bool paused() const { return paused_; }
+  bool paused() const override { return paused_; }
   // When the hold began, on the host's clock.
   std::uint64_t paused_at_ms() const { return paused_at_ms_; }
   // Whether a hold began or ended since this was last called. Both are input, so that a

@@ -13,15 +13,17 @@ namespace {
 class SmallKeyboard final : public KeyboardInput {
  public:
   explicit SmallKeyboard(std::size_t room) : room_(room) {}
-  void press(std::string_view key) override {
+  Press press(std::string_view key) override {
     if (full()) {
       ++dropped;
-      return;
+      return Press::dropped;
     }
     keys.emplace_back(key);
+    return Press::taken;
   }
   void press_break() override { keys.emplace_back("BREAK"); }
   void press_pause() override { keys.emplace_back("PAUSE"); }
+  bool paused() const override { return false; }
   bool pause_changed() const override { return false; }
   void request_quit() override { keys.emplace_back("QUIT"); }
   bool has_input() const override { return !keys.empty(); }

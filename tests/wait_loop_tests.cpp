@@ -12,17 +12,21 @@ namespace {
 // Records what reaches it; never full.
 class Recorder final : public KeyboardInput {
  public:
-  void press(std::string_view key) override { keys += std::string(key); }
+  Press press(std::string_view key) override {
+    keys += std::string(key);
+    return Press::taken;
+  }
   void press_break() override {}
-  void press_pause() override { paused = true; }
-  bool pause_changed() const override { return paused; }
+  void press_pause() override { pause_pressed = true; }
+  bool paused() const override { return pause_pressed; }
+  bool pause_changed() const override { return pause_pressed; }
   void request_quit() override { quit = true; }
   bool has_input() const override { return !keys.empty() || quit; }
   bool quit_requested() const override { return quit; }
   bool full() const override { return false; }
   std::string keys;
   bool quit = false;
-  bool paused = false;
+  bool pause_pressed = false;
 };
 
 // A host on a clock of its own: events at set moments, a wake-up every `every` ms, and a

@@ -50,57 +50,12 @@ void WebHost::release_scheduled_keys(std::uint64_t now) {
          started_ms_ + scheduled_[next_scheduled_].at <= now && pending_.size() < kMaxPending) {
     const ScriptedKey& key = scheduled_[next_scheduled_++];
     switch (key.kind) {
-      case ScriptedKey::Kind::typed: press(key.bytes); break;
-      case ScriptedKey::Kind::ctrl_break: press_break(); break;
-      case ScriptedKey::Kind::pause: press_pause(); break;
+      case ScriptedKey::Kind::typed: pending_.press(key.bytes); break;
+      case ScriptedKey::Kind::ctrl_break: pending_.press_break(); break;
+      case ScriptedKey::Kind::pause: pending_.press_pause(); break;
       case ScriptedKey::Kind::close: pending_.request_quit(); break;
     }
   }
-}
-
-bool WebHost::end_hold() {
-  if (!holding_) return false;
-  holding_ = false;
-  held_ms_ += now_ms() - held_since_ms_;
-  return true;
-}
-
-void WebHost::press(std::string bytes) {
-  if (bytes.empty()) return;  // no key, which would not end a hold either
-  if (!end_hold()) note_typed(false, bytes);
-  pending_.press(std::move(bytes));
-}
-
-void WebHost::type(std::string text) {
-  // The first key of a text typed during a hold ends it: an extended key is two bytes.
-  const std::size_t swallowed = !end_hold() ? 0 : text[0] == '\0' && text.size() > 1 ? 2 : 1;
-  note_typed(false, std::string_view(text).substr(swallowed));
-  pending_.type(std::move(text));
-}
-
-void WebHost::press_break() {
-  end_hold();
-  note_typed(true, {});
-  pending_.press_break();
-}
-
-void WebHost::press_pause() {
-  if (!holding_) held_since_ms_ = now_ms();
-  holding_ = true;
-  pending_.press_pause();
-}
-
-void WebHost::note_typed(bool ctrl_break, std::string_view bytes) {
-  if (!ctrl_break && bytes.empty()) return;
-  const std::uint64_t ran = clock_started_ ? now_ms() - started_ms_ : 0;
-  const std::uint64_t at = ran > held_ms_ ? ran - held_ms_ : 0;
-  if (ctrl_break) {
-    typed_.push_back({at, ScriptedKey::Kind::ctrl_break, {}});
-  } else {
-    for (char byte : bytes) typed_.push_back({at, ScriptedKey::Kind::typed, std::string(1, byte)});
-  }
-  if (typed_.size() > kMaxScheduledKeys) typed_.resize(kMaxScheduledKeys);
-  page::keys_typed(format_key_schedule(typed_).c_str());
 }
 
 void WebHost::save_picture() {
@@ -186,9 +141,9 @@ void WebHost::queue(WebKey key) {
   if (pending_.size() >= kMaxPending) return;
   switch (key.kind) {
     case WebKey::Kind::browser: break;
-    case WebKey::Kind::bytes: press(std::move(key.bytes)); break;
-    case WebKey::Kind::ctrl_break: press_break(); break;
-    case WebKey::Kind::pause: press_pause(); break;
+    case WebKey::Kind::bytes: pending_.press(std::move(key.bytes)); break;
+    case WebKey::Kind::ctrl_break: pending_.press_break(); break;
+    case WebKey::Kind::pause: pending_.press_pause(); break;
   }
 }
 
@@ -201,7 +156,7 @@ void WebHost::take_page_input() {
       case page::Input::key: queue(web_key(key.data(), code.data())); break;
       case page::Input::text: {
         std::string text = text_bytes(key.data());
-        if (!text.empty() && pending_.size() < kMaxPending) type(std::move(text));
+        if (!text.empty() && pending_.size() < kMaxPending) pending_.type(std::move(text));
         break;
       }
       case page::Input::restart: restart_ = true; break;
@@ -228,6 +183,7 @@ void WebHost::paint_area(int x, int y, int w, int h) {
 void WebHost::pump(KeyboardInput& keyboard) {
   take_page_input();
   pending_.deliver(keyboard);
+  if (typed_.take_changed()) page::keys_typed(format_key_schedule(typed_.keys()).c_str());
 }
 
 bool WebHost::paint(std::uint64_t now) {
@@ -291,9 +247,14 @@ void WebHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input,
                    KeyboardInput& keyboard) {
   // The program's time for scheduled and typed keys starts when it first waits, as on the
   // replay tool's virtual clock, where setting up takes no time.
-  if (!clock_started_) started_ms_ = now_ms();
+  if (!clock_started_) {
+    started_ms_ = now_ms();
+    typed_.start(started_ms_);
+  }
   clock_started_ = true;
-  wait_loop(*this, deadline_ms, until_input, keyboard);
+  // What the keyboard takes is remembered for a link that types it again.
+  RecordingKeyboard recording(keyboard, typed_, *this);
+  wait_loop(*this, deadline_ms, until_input, recording);
 }
 
 void WebHost::wait_for_restart(int code) {
@@ -308,9 +269,8 @@ void WebHost::wait_for_restart(int code) {
     sleep_until(now, next_wake(now).value_or(now + kLongestSleepMs), false);
   }
   restart_ = false;
-  typed_.clear();
-  holding_ = false;
-  held_ms_ = 0;
+  typed_.start(now_ms());
+  typed_.take_changed();
   page::keys_typed("");
   clock_started_ = false;
   page::program_started();

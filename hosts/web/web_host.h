@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hosts/kit/gif_recorder.h"
+#include "hosts/kit/key_recorder.h"
 #include "hosts/kit/key_script.h"
 #include "hosts/kit/text_mirror.h"
 #include "hosts/kit/typing_queue.h"
@@ -80,18 +81,6 @@ class WebHost : public Host, private WaitAnswers {
   void paint_area(int x, int y, int w, int h);
   // The scheduled keys whose moment has come, queued as if pressed.
   void release_scheduled_keys(std::uint64_t now);
-  // Hand the keyboard a key press, a text to type, Ctrl-Break or Pause, in order,
-  // remembering the keys for a link that types them again. The keyboard swallows the key
-  // that ends a hold of Pause: the link leaves it out, and counts its times without the
-  // holds, so that its keys come at the same points of the program.
-  void press(std::string bytes);
-  void type(std::string text);
-  void press_break();
-  void press_pause();
-  // Ends the hold, if there is one; whether there was.
-  bool end_hold();
-  // Remembers a key (or a typed text, or Ctrl-Break) the program is handed.
-  void note_typed(bool ctrl_break, std::string_view bytes);
   // "Save picture": what is shown, as the desktop's screenshot has it, to the page.
   void save_picture();
   // "Record": an animated GIF of what is shown, handed to the page when it stops.
@@ -102,12 +91,9 @@ class WebHost : public Host, private WaitAnswers {
   bool restart_ = false;
   std::vector<ScriptedKey> scheduled_;  // sorted by time
   std::size_t next_scheduled_ = 0;
-  std::vector<ScriptedKey> typed_;  // since the program's last start
-  std::uint64_t started_ms_ = 0;    // the program's first wait
+  KeyRecorder typed_;             // what the keyboard took since the program's last start
+  std::uint64_t started_ms_ = 0;  // the program's first wait
   bool clock_started_ = false;
-  bool holding_ = false;  // Pause was pressed, and no key since
-  std::uint64_t held_since_ms_ = 0;
-  std::uint64_t held_ms_ = 0;  // the holds' time since the program's last start
   std::unique_ptr<GifRecorder> recorder_;
 
   bool graphics_ = false;
