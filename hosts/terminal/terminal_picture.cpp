@@ -49,6 +49,12 @@ CellArea picture_area(int columns, int rows, int cell_width, int cell_height) {
 
 PictureEncoder::PictureEncoder(PixelProtocol protocol, bool sextants, bool console_font)
     : protocol_(protocol) {
+  // chafa would draw each picture with a pool of threads started for it and ended after
+  // it, one a core. Each of those threads took a malloc arena of its own from glibc, which
+  // kept the pieces of every canvas size it ever worked on, so the memory grew with every
+  // storm of resizes, and the threads cost more to start than they saved on pictures of
+  // this size. The picture is drawn in the program's own thread.
+  chafa_set_n_threads(1);
   symbols_ = chafa_symbol_map_new();
   if (console_font) {
     for (const char32_t ch : kConsoleBlocks) chafa_symbol_map_add_by_range(symbols_, ch, ch);
@@ -207,8 +213,8 @@ void PictureEncoder::give_memory_back() {
   if (!resized_) return;
   resized_ = false;
   // A canvas of another size was made: the old one's memory and the work buffers of
-  // chafa's threads, each thread with a malloc arena of its own, are free now but would
-  // stay with the process; they go back to the system.
+  // chafa's threads are free now but would stay with the process; they go back to the
+  // system.
   malloc_trim(0);
 }
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -204,6 +205,49 @@ TEST(TerminalPty, KittyFramesAreSmallAndEachReplacesTheOneBeforeWithoutAGap) {
   EXPECT_GE(with_saucer, frames() - 1);
   pty.type("\x03");
   EXPECT_EQ(pty.wait_exit(5000), 255);
+}
+
+TEST(TerminalPty, MemorySettlesThroughALongStormOfResizesAndNothingIsLost) {
+  // 2,800 resizes at the saucer in sixel images, between small and huge terminals: the
+  // memory after the last 200 is what it was after the first 200. Then the program ends
+  // by itself, where a sanitizer build's leak checker finds anything it lost.
+  PtyOptions o = options();
+  if (kSanitized) {
+    // Freed memory goes straight back to the sanitizer's allocator, which returns it to
+    // the system, so that what stays is what the program holds.
+    o.env.push_back("ASAN_OPTIONS=quarantine_size_mb=0:allocator_release_to_os_interval_ms=0");
+  }
+  o.columns = 80;
+  o.rows = 30;
+  o.pixel_width = 640;
+  o.pixel_height = 480;
+  o.device_attributes = "\x1b[?62;4;22c";
+  PtySession pty(o);
+  ASSERT_TRUE(pty.pump_until(kTitle, 5000));
+  pty.type("8");
+  pty.pump(1500);
+  long after_first = 0;
+  for (int storm = 1; storm <= 14; ++storm) {
+    for (int i = 0; i < 200; ++i) {
+      const int columns = 60 + (i * 37) % 120, rows = 20 + (i * 17) % 50;
+      pty.resize(columns, rows, columns * 8, rows * 16);
+      pty.pump(2);
+    }
+    pty.resize(80, 25, 640, 400);
+    pty.pump(storm == 1 || storm == 14 ? 1500 : 100);
+    if (storm == 1) after_first = pty.resident_kb();
+  }
+  const long after_all = pty.resident_kb();
+  std::printf("resident: %ld kB after 200 resizes, %ld kB after 2,800\n", after_first, after_all);
+  ASSERT_GT(after_first, 0);
+  EXPECT_LT(after_all, after_first + 2048)
+      << after_first << " kB after 200, " << after_all << " kB after 2,800";
+  pty.type("x");
+  ASSERT_TRUE(pty.pump_until(kTitle, 5000, pty.output().size()));
+  pty.type("q");
+  ASSERT_TRUE(pty.pump_until("Выходите", 5000));
+  pty.type("y");
+  EXPECT_EQ(pty.wait_exit(10000), 0);
 }
 
 TEST(TerminalPty, AtTheMenuOnlyTheClockIsWritten) {
