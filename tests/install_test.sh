@@ -265,7 +265,14 @@ check "cmake --install into $prefix" \
   quietly "$out/install.log" "$cmake" --install "$build" --prefix "$prefix"
 check_tree "$prefix" installed
 
-# --- 2. The Debian package.
+# --- 2. The Debian package. Without a maintainer cpack stops at once, saying so only.
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$out/no-maintainer" \
+  -D CPACK_DEBIAN_PACKAGE_MAINTAINER= >"$out/no-maintainer.log" 2>&1
+no_maintainer=$?
+check "cpack without a maintainer: fails ($no_maintainer), saying why, packing nothing" \
+  bash -c "[ $no_maintainer -ne 0 ] && grep -q 'needs a maintainer' '$out/no-maintainer.log' &&
+    ! grep -q 'Problem compressing' '$out/no-maintainer.log' &&
+    [ -z \"\$(ls '$out/no-maintainer'/*.deb 2>/dev/null)\" ]"
 check "cpack makes a .deb" \
   quietly "$out/cpack.log" "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$out/deb" \
   -D "CPACK_DEBIAN_PACKAGE_MAINTAINER=$maintainer"
