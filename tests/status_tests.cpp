@@ -71,7 +71,8 @@ TEST(Status, SpeaksTheProgramsLanguageAndNamesAFailedGraphicsOpening) {
 
 TEST(Status, WordsInBothLanguages) {
   EXPECT_EQ(status_text({Activity::random_text, 0, false}),
-            "Ещё один пример: первая надпись через 17 с; клавиша — в меню после кадра");
+            "Ещё один пример: первая надпись через 17\u00a0с; любая клавиша\u00a0— возврат в меню "
+            "(в конце кадра)");
   EXPECT_EQ(status_text({Activity::random_text, 1, true}).rfind("Paused", 0), 0u);
   EXPECT_EQ(status_text({Activity::menu, 0, true}).rfind("Пауза", 0), 0u);
   for (int a = 0; a <= static_cast<int>(Activity::graphics_failure); ++a) {

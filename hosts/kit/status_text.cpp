@@ -12,30 +12,34 @@ struct Words {
 
 // In the order of `Activity`.
 constexpr std::array<Words, 12> kActivities = {{
-    {"Меню: выберите клавишу 0–9, H, E/R или Q; клавиша срабатывает, когда обновляются часы",
+    {"Меню: нажмите 0–9, H, E/R или Q; нажатие срабатывает, когда обновятся часы",
      "Menu: press 0–9, H, E/R or Q; a key acts when the clock ticks"},
-    {"Номер шрифта: цифра от 0 до 9 (1, затем 0 — шрифт 10)",
+    {"Номер шрифта: нажмите цифру от 0 до 9 (1, затем 0\u00a0— шрифт 10)",
      "Font number: a digit from 0 to 9 (1 then 0 for font 10)"},
-    {"Ввод слова: Enter — показать, Esc — в меню",
+    {"Ввод слова: Enter\u00a0— показать, Esc\u00a0— вернуться в меню",
      "Type a word: Enter shows it, Esc returns to the menu"},
-    {"Слово прыгает по экрану; клавиша — в меню после кадра",
+    {"Слово прыгает по экрану; любая клавиша\u00a0— возврат в меню (в конце кадра)",
      "The word jumps across the screen; a key returns to the menu after the frame"},
-    {"Летающая тарелка; клавиша — в меню после кадра",
+    {"Летающая тарелка; любая клавиша\u00a0— возврат в меню (в конце кадра)",
      "Flying saucer; a key returns to the menu after the frame"},
-    {"Ещё один пример: первая надпись через 17 с; клавиша — в меню после кадра",
+    {"Ещё один пример: первая надпись через 17\u00a0с; любая клавиша\u00a0— возврат в меню "
+     "(в конце кадра)",
      "Another example: the first text in 17 s; a key returns to the menu after the frame"},
-    {"Бонус: надпись приближается и удаляется; клавиша — в меню после кадра",
+    {"Бонус: надпись приближается и удаляется; любая клавиша\u00a0— возврат в меню (в конце "
+     "кадра)",
      "Bonus: the text zooms in and out; a key returns to the menu after the frame"},
-    {"Скрытый пример; клавиша — в меню после кадра",
+    {"Скрытая демонстрация; любая клавиша\u00a0— возврат в меню (в конце кадра)",
      "Hidden example; a key returns to the menu after the frame"},
-    {"Справка: пробел — скрытый пример, другая клавиша — в меню",
+    {"Справка: Пробел\u00a0— скрытая демонстрация, любая другая клавиша\u00a0— возврат в меню",
      "Help: Space starts a hidden example, any other key returns to the menu"},
-    {"Выход? Y или Esc — да, N — нет", "Exit? Y or Esc: yes, N: no"},
-    {"Ошибка ввода: любая клавиша — в меню", "Error input: any key returns to the menu"},
-    {"Графика не открылась: нажмите клавишу", "Graphics could not be opened: press a key"},
+    {"Выход? Y или Esc\u00a0— да, N\u00a0— нет", "Exit? Y or Esc: yes, N: no"},
+    {"Ошибка ввода: любая клавиша\u00a0— возврат в меню",
+     "Error input: any key returns to the menu"},
+    {"Не удалось открыть графику: нажмите любую клавишу",
+     "Graphics could not be opened: press a key"},
 }};
 
-constexpr Words kPaused = {"Пауза: любая клавиша продолжит", "Paused: any key goes on"};
+constexpr Words kPaused = {"Пауза: любая клавиша\u00a0— продолжить", "Paused: any key goes on"};
 
 std::string_view in_language(const Words& words, std::int16_t language) {
   return language == 1 ? words.english : words.russian;

@@ -8,7 +8,8 @@
 
 namespace glk {
 
-// For instance "Ещё один пример: первая надпись через 17 с; клавиша — в меню после кадра".
+// For instance "Ещё один пример: первая надпись через 17 с; любая клавиша — возврат в меню
+// (в конце кадра)", with no-break spaces where a line must not break.
 std::string status_text(const Status& status);
 // The program's name and the status, for a window's or a terminal's title.
 std::string status_title(const Status& status);

@@ -619,8 +619,8 @@ async function statusAndPause(browser, url) {
 
   // Key 7 shows nothing for 17 s: the status line says so.
   await page.keyboard.press('7');
-  report.check('status: after key 7, "Ещё один пример: первая надпись через 17 с…" in Russian',
-    await saysIn('Ещё один пример: первая надпись через 17 с', 'ru'), `${await line()} / ${await page.title()}`);
+  report.check('status: after key 7, "Ещё один пример: первая надпись через 17\u00a0с…" in Russian',
+    await saysIn('Ещё один пример: первая надпись через 17\u00a0с', 'ru'), `${await line()} / ${await page.title()}`);
   const overPicture = page.locator('#screen-status');
   report.check('...and with the status line in sight, nothing over the picture', !(await overPicture.isVisible()));
 
@@ -635,7 +635,7 @@ async function statusAndPause(browser, url) {
   const over = full.locator('#screen-status');
   await full.keyboard.press('7');
   const shownOver = await poll(async () => await over.isVisible() &&
-    (await over.textContent()).startsWith('Ещё один пример: первая надпись через 17 с'), 3000);
+    (await over.textContent()).startsWith('Ещё один пример: первая надпись через 17\u00a0с'), 3000);
   report.check('full screen: key 7\'s status words over the picture, in Russian',
     shownOver && (await over.getAttribute('lang')) === 'ru', await over.textContent());
   await full.screenshot({ path: path.join(outDir, 'full-screen-status.png') });
