@@ -9,8 +9,6 @@
 #include "hosts/kit/pc_keys.h"
 #include "hosts/kit/picture_render.h"
 #include "hosts/kit/screen_dump.h"
-#include "hosts/kit/screenshot.h"
-#include "hosts/kit/sharp_scaler.h"
 #include "hosts/kit/status_text.h"
 #include "hosts/kit/text_screen_render.h"
 #include "hosts/kit/tone_generator.h"
@@ -60,32 +58,24 @@ void WebHost::release_scheduled_keys(std::uint64_t now) {
 
 void WebHost::save_picture() {
   paint(now_ms());
-  if (pixels_.empty()) return;
-  std::vector<std::uint32_t> shot;
-  int width = width_, height = height_;
-  if (!graphics_) {
-    // A still shows blinking text and the cursor as they are half the time: on.
-    std::vector<std::uint32_t> screen;
-    render_text_screen(text_.screen(), BlinkPhase{}, screen);
-    SharpScaler scaler;
-    scaler.resize(kTextPixelWidth, kTextPixelHeight, kTextShotWidth, kTextShotHeight);
-    shot.resize(static_cast<std::size_t>(kTextShotWidth) * kTextShotHeight);
-    scaler.scale(screen.data(), {0, 0, kTextShotWidth, kTextShotHeight}, shot.data(),
-                 kTextShotWidth);
-    width = kTextShotWidth;
-    height = kTextShotHeight;
-  } else {
-    shot = pixels_;
-  }
-  for (std::uint32_t& pixel : shot) pixel = to_rgba(pixel);
-  page::shot(shot.data(), width, height);
+  if (canvas_.pixels().empty()) return;
+  // A still shows blinking text as it is half the time: on.
+  std::vector<std::uint32_t> screen;
+  if (!canvas_.graphics()) render_text_screen(canvas_.text().screen(), BlinkPhase{}, screen);
+  Still shot = canvas_.graphics()
+                   ? screenshot_of(canvas_.pixels(), canvas_.width(), canvas_.height())
+                   : screenshot_of(screen, kTextPixelWidth, kTextPixelHeight);
+  for (std::uint32_t& pixel : shot.pixels) pixel = to_rgba(pixel);
+  page::shot(shot.pixels.data(), shot.width, shot.height);
 }
 
 void WebHost::start_recording() {
   if (recorder_) return;
   paint(now_ms());
   recorder_ = std::make_unique<GifRecorder>(kRecordingPath);
-  if (!pixels_.empty()) recorder_->frame(now_ms(), pixels_, width_, height_);
+  if (!canvas_.pixels().empty()) {
+    recorder_->frame(now_ms(), canvas_.pixels(), canvas_.width(), canvas_.height());
+  }
 }
 
 void WebHost::stop_recording() {
@@ -105,20 +95,13 @@ void WebHost::show_status(const Status& status) {
 }
 
 void WebHost::show_text(const TextScreen& screen) {
-  if (graphics_) full_repaint_ = true;
-  graphics_ = false;
-  text_.show(screen);
+  canvas_.show_text(screen);
   page::show_text(screen_text(screen).c_str());
 }
 
 void WebHost::show_graphics(const Framebuffer& picture, const Palette& palette) {
-  if (!graphics_) page::show_text(nullptr);
-  graphics_ = true;
-  text_.hide();
-  render_picture(picture, palette, pixels_);
-  width_ = Framebuffer::width;
-  height_ = Framebuffer::height;
-  picture_dirty_ = true;
+  if (!canvas_.graphics()) page::show_text(nullptr);
+  canvas_.show_graphics(picture, palette);
 }
 
 std::uint64_t WebHost::now_ms() { return static_cast<std::uint64_t>(emscripten_get_now()); }
@@ -169,15 +152,17 @@ void WebHost::take_page_input() {
   }
 }
 
-void WebHost::paint_area(int x, int y, int w, int h) {
-  rgba_.resize(pixels_.size());
-  for (int row = y; row < y + h; ++row) {
-    const std::size_t start = static_cast<std::size_t>(row * width_ + x);
-    const std::size_t end = start + static_cast<std::size_t>(w);
-    for (std::size_t i = start; i < end; ++i) rgba_[i] = to_rgba(pixels_[i]);
+void WebHost::paint_area(PixelRect area) {
+  const std::vector<std::uint32_t>& pixels = canvas_.pixels();
+  const int width = canvas_.width(), height = canvas_.height();
+  rgba_.resize(pixels.size());
+  for (int row = area.y; row < area.y + area.h; ++row) {
+    const std::size_t start = static_cast<std::size_t>(row * width + area.x);
+    const std::size_t end = start + static_cast<std::size_t>(area.w);
+    for (std::size_t i = start; i < end; ++i) rgba_[i] = to_rgba(pixels[i]);
   }
-  page::paint(rgba_.data(), width_, height_, x, y, w, h);
-  if (recorder_) recorder_->frame(now_ms(), pixels_, width_, height_);
+  page::paint(rgba_.data(), width, height, area.x, area.y, area.w, area.h);
+  if (recorder_) recorder_->frame(now_ms(), pixels, width, height);
 }
 
 void WebHost::pump(KeyboardInput& keyboard) {
@@ -187,53 +172,28 @@ void WebHost::pump(KeyboardInput& keyboard) {
 }
 
 bool WebHost::paint(std::uint64_t now) {
-  if (graphics_) {
-    if (picture_dirty_ || full_repaint_) paint_area(0, 0, width_, height_);
+  // The text cells whose look changed are painted as one rectangle around them.
+  const Canvas::Painted painted = canvas_.paint(now);
+  if (!painted.empty()) paint_area(painted.bounds(canvas_.width(), canvas_.height()));
+  if (canvas_.graphics()) {
     if (painted_cursor_.column != 0) page::cursor(0, 0, 0);
     painted_cursor_ = {};
-    picture_dirty_ = false;
-    full_repaint_ = false;
     return true;
   }
   // The canvas has no cursor: the page blinks it over the canvas (see `page::cursor`).
-  const BlinkPhase phase = text_.phase(now);
-  if (full_repaint_) {
-    render_text_screen(text_.screen(), phase, pixels_);
-    width_ = kTextPixelWidth;
-    height_ = kTextPixelHeight;
-    paint_area(0, 0, width_, height_);
-  } else {
-    // Only the cells whose look changed, new content or blinking text whose phase turned,
-    // painted as one rectangle around them.
-    int left = kColumns + 1, right = 0, top = kRows + 1, bottom = 0;
-    for (int row = 1; row <= kRows; ++row) {
-      for (int column = 1; column <= kColumns; ++column) {
-        if (!text_.cell_changed(column, row, phase)) continue;
-        render_text_cell(text_.screen(), column, row, phase, pixels_);
-        left = std::min(left, column);
-        right = std::max(right, column);
-        top = std::min(top, row);
-        bottom = std::max(bottom, row);
-      }
-    }
-    if (right > 0) {
-      paint_area((left - 1) * kCellPixelWidth, (top - 1) * kCellPixelHeight,
-                 (right - left + 1) * kCellPixelWidth, (bottom - top + 1) * kCellPixelHeight);
-    }
-  }
-  const TextScreen& text = text_.screen();
+  const TextScreen& text = canvas_.text().screen();
   const int column = std::clamp(text.cursor_column, 1, kColumns);
   const int row = std::clamp(text.cursor_row, 1, kRows);
   const Cursor cursor{column, row, argb(kVgaPalette[text.at(column, row).attr & 15]) & 0xFFFFFFu};
   if (cursor != painted_cursor_)
     page::cursor(cursor.column, cursor.row, static_cast<int>(cursor.rgb));
   painted_cursor_ = cursor;
-  text_.painted(phase);
-  full_repaint_ = false;
   return true;
 }
 
-std::optional<std::uint64_t> WebHost::next_wake(std::uint64_t now) { return text_.next_wake(now); }
+std::optional<std::uint64_t> WebHost::next_wake(std::uint64_t now) {
+  return canvas_.text().next_wake(now);
+}
 
 void WebHost::sleep_until(std::uint64_t now, std::uint64_t wake, bool) {
   if (next_scheduled_ < scheduled_.size()) {

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/kit/canvas.h"
 #include "hosts/kit/gif_recorder.h"
 #include "hosts/kit/key_recorder.h"
 #include "hosts/kit/key_script.h"
-#include "hosts/kit/text_mirror.h"
 #include "hosts/kit/typing_queue.h"
 #include "hosts/kit/wait_loop.h"
 #include "hosts/web/web_keys.h"
@@ -77,8 +77,8 @@ class WebHost : public Host, private WaitAnswers {
   bool paint(std::uint64_t now) override;
   std::optional<std::uint64_t> next_wake(std::uint64_t now) override;
   void sleep_until(std::uint64_t now, std::uint64_t wake, bool for_deadline) override;
-  // Shows the part (x, y, w, h) of `pixels_` on the canvas.
-  void paint_area(int x, int y, int w, int h);
+  // Shows the part `area` of what is shown on the page's canvas.
+  void paint_area(PixelRect area);
   // The scheduled keys whose moment has come, queued as if pressed.
   void release_scheduled_keys(std::uint64_t now);
   // "Save picture": what is shown, as the desktop's screenshot has it, to the page.
@@ -96,20 +96,15 @@ class WebHost : public Host, private WaitAnswers {
   bool clock_started_ = false;
   std::unique_ptr<GifRecorder> recorder_;
 
-  bool graphics_ = false;
-  bool picture_dirty_ = false;
-  bool full_repaint_ = true;
-  TextMirror text_{TextMirror::Cursor::elsewhere};  // the page blinks the cursor
+  Canvas canvas_{TextMirror::Cursor::elsewhere};  // the page blinks the cursor
   struct Cursor {
     int column = 0, row = 0;  // 0: none, while graphics are shown
     std::uint32_t rgb = 0;
     bool operator==(const Cursor&) const = default;
   };
   Cursor painted_cursor_;
-  int width_ = 0, height_ = 0;         // of the canvas's picture
-  std::vector<std::uint32_t> pixels_;  // 0xAARRGGBB, as the kit renders
-  std::vector<std::uint32_t> rgba_;    // the same as the canvas takes them (R, G, B, A bytes)
-  Status status_;                      // what the program last announced
+  std::vector<std::uint32_t> rgba_;  // what is shown as the page's canvas takes it (R, G, B, A)
+  Status status_;                    // what the program last announced
 };
 
 }  // namespace glk

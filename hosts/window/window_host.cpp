@@ -27,7 +27,6 @@
 
 #include "hosts/kit/capture_file.h"
 #include "hosts/kit/pc_keys.h"
-#include "hosts/kit/picture_render.h"
 #include "hosts/kit/status_text.h"
 #include "hosts/kit/wall_clock.h"
 #include "hosts/window/sdl_keys.h"
@@ -239,25 +238,16 @@ WindowHost::~WindowHost() {
   SDL_Quit();
 }
 
-void WindowHost::show_text(const TextScreen& screen) {
-  if (graphics_) full_repaint_ = true;
-  text_.show(screen);
-  graphics_ = false;
-}
+void WindowHost::show_text(const TextScreen& screen) { canvas_.show_text(screen); }
 
 void WindowHost::show_graphics(const Framebuffer& picture, const Palette& palette) {
-  graphics_ = true;
-  text_.hide();
-  render_picture(picture, palette, pixels_);
-  pixels_width_ = Framebuffer::width;
-  pixels_height_ = Framebuffer::height;
-  full_repaint_ = true;
+  canvas_.show_graphics(picture, palette);
 }
 
 PixelRect WindowHost::paint_scaled(SDL_Surface* surface, PixelRect source) {
   const SDL_Rect place = picture_place(surface->w, surface->h);
   if (place.w <= 0 || place.h <= 0) return {};
-  scaler_.resize(pixels_width_, pixels_height_, place.w, place.h);
+  scaler_.resize(canvas_.width(), canvas_.height(), place.w, place.h);
   const PixelRect dst = scaler_.destination_of(source);
   if (dst.w <= 0 || dst.h <= 0) return {};
   auto* const base = static_cast<std::uint8_t*>(surface->pixels);
@@ -265,11 +255,11 @@ PixelRect WindowHost::paint_scaled(SDL_Surface* surface, PixelRect source) {
   const std::uint32_t format = surface->format->format;
   if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && pitch % 4 == 0) {
     auto* row0 = reinterpret_cast<std::uint32_t*>(base + (place.y + dst.y) * pitch) + place.x;
-    scaler_.scale(pixels_.data(), dst, row0, pitch / 4);
+    scaler_.scale(canvas_.pixels().data(), dst, row0, pitch / 4);
   } else {
     staging_.resize(static_cast<std::size_t>(place.w) * static_cast<std::size_t>(place.h));
     std::uint32_t* row0 = staging_.data() + static_cast<std::ptrdiff_t>(dst.y) * place.w;
-    scaler_.scale(pixels_.data(), dst, row0, place.w);
+    scaler_.scale(canvas_.pixels().data(), dst, row0, place.w);
     SDL_ConvertPixels(
         dst.w, dst.h, SDL_PIXELFORMAT_ARGB8888, row0 + dst.x, place.w * 4, format,
         base + (place.y + dst.y) * pitch + (place.x + dst.x) * surface->format->BytesPerPixel,
@@ -289,33 +279,17 @@ void WindowHost::repaint() {
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const BlinkPhase phase = text_.phase(now_ms());
+  const Canvas::Painted painted = canvas_.paint(now_ms());
+  const bool whole = painted.whole;
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   std::vector<SDL_Rect> changed;
-  const bool whole = graphics_ || full_repaint_;
   if (!whole) {
-    // Only the cells whose look changed (new content, the cursor's old and new cell,
-    // blinking cells when the blink phase turned), painted as one span a row.
-    for (int row = 1; row <= kRows; ++row) {
-      int first = 0, last = 0;
-      for (int column = 1; column <= kColumns; ++column) {
-        if (!text_.cell_changed(column, row, phase)) continue;
-        render_text_cell(text_.screen(), column, row, phase, pixels_);
-        if (first == 0) first = column;
-        last = column;
-      }
-      if (first == 0) continue;
-      const PixelRect painted =
-          paint_scaled(surface, {(first - 1) * kCellPixelWidth, (row - 1) * kCellPixelHeight,
-                                 (last - first + 1) * kCellPixelWidth, kCellPixelHeight});
-      if (painted.w > 0) changed.push_back(SDL_Rect{painted.x, painted.y, painted.w, painted.h});
+    // Only the cells whose look changed, one span a row.
+    for (const PixelRect& row : painted.rows) {
+      const PixelRect at = paint_scaled(surface, row);
+      if (at.w > 0) changed.push_back(SDL_Rect{at.x, at.y, at.w, at.h});
     }
   } else {
-    if (!graphics_) {
-      render_text_screen(text_.screen(), phase, pixels_);
-      pixels_width_ = kTextPixelWidth;
-      pixels_height_ = kTextPixelHeight;
-    }
     // Black bars beside or below the picture, then the picture.
     const SDL_Rect place = picture_place(surface->w, surface->h);
     const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
@@ -326,7 +300,7 @@ void WindowHost::repaint() {
     for (const SDL_Rect& bar : bars) {
       if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
     }
-    paint_scaled(surface, {0, 0, pixels_width_, pixels_height_});
+    paint_scaled(surface, {0, 0, canvas_.width(), canvas_.height()});
   }
   // The notice over the cells just painted too.
   if (!notice_.empty()) {
@@ -339,8 +313,6 @@ void WindowHost::repaint() {
   } else if (!changed.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
   }
-  text_.painted(phase);
-  full_repaint_ = false;
   painted_once_ = true;
   if (auto failed = captures_.frame(now_ms(), shown(), language())) say_capture(*failed);
 }
@@ -366,7 +338,7 @@ SDL_Rect WindowHost::draw_notice(SDL_Surface* surface) {
 void WindowHost::show_notice(std::vector<std::string> lines) {
   notice_ = std::move(lines);
   notice_until_ = now_ms() + kNoticeMs;
-  full_repaint_ = true;
+  canvas_.repaint_all();
 }
 
 void WindowHost::say_capture(const std::string& line) {
@@ -413,7 +385,7 @@ void WindowHost::update_title() {
 }
 
 void WindowHost::toggle_fullscreen() {
-  full_repaint_ = true;
+  canvas_.repaint_all();
   const bool sdl_full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (!without_window_manager(window_)) {
     SDL_SetWindowFullscreen(window_, sdl_full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -461,7 +433,7 @@ void WindowHost::handle(const SDL_Event& event, KeyboardInput& keyboard) {
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_RESIZED ||
           event.window.event == SDL_WINDOWEVENT_SHOWN) {
-        full_repaint_ = true;
+        canvas_.repaint_all();
       }
       break;
     case SDL_KEYDOWN: {
@@ -518,9 +490,9 @@ bool WindowHost::paint(std::uint64_t now) {
   if (notice_until_ != 0 && now_ms() >= notice_until_) {
     notice_.clear();
     notice_until_ = 0;
-    full_repaint_ = true;
+    canvas_.repaint_all();
   }
-  if (full_repaint_ || text_.needs_paint(now)) repaint();
+  if (canvas_.needs_paint(now)) repaint();
   // Looking for a sound device can take a while when there is none: only once the first
   // picture is on the screen.
   if (painted_once_) sound_.open_once(now_ms());
@@ -535,7 +507,7 @@ bool WindowHost::paint(std::uint64_t now) {
 std::optional<std::uint64_t> WindowHost::next_wake(std::uint64_t now) {
   // The next blink of the text screen, the speaker's fade-out, the title's reset, the
   // notice's end.
-  std::optional<std::uint64_t> wake = text_.next_wake(now);
+  std::optional<std::uint64_t> wake = canvas_.text().next_wake(now);
   for (const std::optional<std::uint64_t> also :
        {sound_.next_check(),
         title_reset_at_ != 0 ? std::optional<std::uint64_t>(title_reset_at_) : std::nullopt,

@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "hosts/kit/canvas.h"
 #include "hosts/kit/host_options.h"
 #include "hosts/kit/messages.h"
 #include "hosts/kit/sharp_scaler.h"
-#include "hosts/kit/text_mirror.h"
-#include "hosts/kit/text_screen_render.h"
 #include "hosts/kit/wait_loop.h"
 #include "hosts/window/window_captures.h"
 #include "hosts/window/window_sound.h"
@@ -71,11 +70,11 @@ class WindowHost : public Host, private WaitAnswers {
   // Brings the window up to date: everything after a change of mode or size, otherwise
   // only the text cells that changed (the cursor's blink is one cell).
   void repaint();
-  // Scales the source rectangle of `pixels_` into the window surface; gives the window
+  // Scales the source rectangle of the canvas into the window surface; gives the window
   // pixels painted.
   PixelRect paint_scaled(SDL_Surface* surface, PixelRect source);
 
-  ShownPixels shown() const { return {pixels_, pixels_width_, pixels_height_}; }
+  ShownPixels shown() const { return {canvas_.pixels(), canvas_.width(), canvas_.height()}; }
   // Says `what` in the window's title for two seconds.
   void say_in_title(const std::string& what);
   // Sets the title to what it must say now, when that changed.
@@ -96,13 +95,9 @@ class WindowHost : public Host, private WaitAnswers {
   WindowCaptures captures_;
   std::optional<SDL_Event> woken_by_;  // the event that ended the last sleep
 
-  bool graphics_ = false;
-  TextMirror text_{TextMirror::Cursor::in_cells};
-  std::vector<std::uint32_t> pixels_;  // the picture at its own size, 0xAARRGGBB
-  int pixels_width_ = 0, pixels_height_ = 0;
+  Canvas canvas_{TextMirror::Cursor::in_cells};
   SharpScaler scaler_;
   std::vector<std::uint32_t> staging_;  // for window surfaces of another pixel format
-  bool full_repaint_ = true;
   bool painted_once_ = false;
   std::uint64_t title_reset_at_ = 0;  // when the title stops saying `title_message_`
   std::string title_message_;
