@@ -9,8 +9,9 @@
 #                     run each for FUZZ_SECONDS over all cores
 #   ./build.sh web    build the program for a web browser into build-web/ and serve it on
 #                     http://127.0.0.1:8000/ (loopback only; GLK_WEB_PORT picks another port)
-#   ./build.sh windows  build the program for 64-bit Windows:
-#                     build-windows/glimmerletterkite-windows-x86_64.zip
+#   ./build.sh windows  build the program for 64-bit and 32-bit Windows, each as a zip and
+#                     an installer: build-windows/glimmerletterkite-windows-x86_64.zip,
+#                     glimmerletterkite-setup-x86_64.exe, and the same with i686
 set -euo pipefail
 cd "$(dirname "$0")"
 what=${1:-run}
@@ -21,9 +22,10 @@ need=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev her
 # build flags (dpkg-buildflags).
 need+=(gettext po4a python3 dpkg-dev)
 # The terminal host: keys, terminfo, pictures in the terminal, the sound device.
-need+=(libunibilium-dev libchafa-dev libasound2-dev)
-# The Windows build: mingw-w64, and apt-get source (dpkg-dev) for its libraries' sources.
-windows_need=(g++-mingw-w64-x86-64-posix dpkg-dev)
+need+=(libtermkey-dev libunibilium-dev libchafa-dev libasound2-dev)
+# The Windows builds: mingw-w64 for 64 and 32 bits, apt-get source (dpkg-dev) for their
+# libraries' sources, NSIS for the installers.
+windows_need=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix dpkg-dev nsis)
 case "$what" in
   test | asan)
     need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick tmux kitty)
@@ -68,11 +70,18 @@ web_build() {  # the page into build-web/, with the driver and font files of bui
   cmake --build --preset web -j "$jobs"
 }
 
-windows_build() {  # the zip into build-windows/, with the driver and font files of build/run
-  local prefix=$PWD/build-windows/libraries/prefix
-  tools/windows/build_libraries.sh build-windows/libraries "$jobs"
-  GLK_WINDOWS_PREFIX=$prefix cmake --preset windows >/dev/null
-  cmake --build --preset windows -j "$jobs"
+# The zips and installers into build-windows/, with the driver and font files of build/run:
+# the 64-bit build in build-windows/, the 32-bit one in build-windows/i686/, each with its
+# libraries (built once) in a folder of its own.
+windows_build() {
+  local arch preset libraries
+  for arch in x86_64 i686; do
+    preset=windows libraries=build-windows/libraries
+    [ "$arch" = x86_64 ] || preset=windows-$arch libraries=build-windows/libraries-$arch
+    tools/windows/build_libraries.sh "$libraries" "$jobs" "$arch"
+    GLK_WINDOWS_ARCH=$arch GLK_WINDOWS_PREFIX=$PWD/$libraries/prefix cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+  done
 }
 
 # The fuzzers, each for `$1` seconds over all cores (FUZZ_JOBS or GLK_JOBS: fewer), with
@@ -153,7 +162,8 @@ case "$what" in
     cmake --preset run >/dev/null
     cmake --build --preset run -j "$jobs" --target glk_run_files
     windows_build
-    echo "Built build-windows/glimmerletterkite-windows-x86_64.zip"
+    echo "Built:"
+    ls -l build-windows/glimmerletterkite-windows-*.zip build-windows/glimmerletterkite-setup-*.exe
     ;;
   asan)
     cmake --preset asan >/dev/null

@@ -5,7 +5,10 @@
 wine_env() {
   local dir=$1
   mkdir -p "$dir/home"
-  export WINEPREFIX=$dir/prefix HOME=$dir/home WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+  # Wine's menu builder, which would copy Start menu entries into the home's desktop menus,
+# is off.
+export WINEPREFIX=$dir/prefix HOME=$dir/home WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
   # One test makes the prefix while another waits for it.
   (
     flock 9

@@ -3,7 +3,8 @@
 # xdotool: the menu's colours, the window's icon, frame 3 of the ready example with the very
 # pixels of the Linux replay tool's picture, a screenshot into the Wine user's Pictures
 # folder, the saucer's tone through SDL's disk sound driver, the exit codes of a closed
-# window and of Ctrl-Break, and the command line's help, version and errors.
+# window and of Ctrl-Break, and the command line's help, version and errors; then the 32-bit
+# program's menu, where Wine runs 32-bit programs (wine32).
 #
 # Usage: wine_window_test.sh ZIP LINUX_RUN_DIR OUT_DIR WINE_DIR CMAKE X11_CLOSE TONE_CHECK
 # Exits 77 (skipped) when Wine, the zip (./build.sh windows), Xvfb, xdotool, xprop,
@@ -22,6 +23,7 @@ done
 [ -f "$zip" ] || { echo "skipped: no $zip (./build.sh windows makes it)"; exit 77; }
 . "$(dirname "$0")/../support/check.sh"
 . "$(dirname "$0")/wine_env.sh"
+. "$(dirname "$0")/wine_window.sh"
 rm -rf "$out"
 mkdir -p "$out"
 wine_env "$wine_dir" || { echo "FAIL: no Wine prefix"; exit 1; }
@@ -34,39 +36,8 @@ start_program() {  # start_program [VAR=VALUE ...]: the program from its folder,
   (cd "$app" && exec env "$@" wine ./glimmerletterkite.exe) >"$out/program.log" \
     2>"$out/program.err" &
   app_pid=$!
-  window=""
-  for _ in $(seq 150); do
-    window=$(xdotool search --name '^Glimmerletterkite( |$)' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ]
+  find_window
 }
-wait_for_exit() {  # waits up to 10 s for the program to end; sets `code` to its exit code
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    code="still running"
-    kill "$app_pid"
-  else
-    wait "$app_pid"
-    code=$?
-  fi
-  app_pid=""
-}
-shot() { import -window "$window" "$out/$1.png" 2>/dev/null; }
-has_colour() {  # has_colour FILE GEOMETRY HEX: whether the region holds that colour
-  convert "$1" -crop "$2" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$3"
-}
-# The window opens at 1280x960 on a 1600x1200 screen: text cells of 16 x 38.4 pixels.
-text_cell() { echo "$(($3 * 16))x38+$((($1 - 1) * 16))+$((($2 - 1) * 384 / 10))"; }
-# The menu is up once its title shows (light green on row 1); a graphics screen once it
-# has gone. Wine starting up on a busy machine may take a while.
-title_cells=$(text_cell 31 1 27)
-menu_up() { shot "${1:-menu}" && has_colour "$out/${1:-menu}.png" "$title_cells" 55FF55; }
-graphics_up() { shot graphics && ! has_colour "$out/graphics.png" "$title_cells" 55FF55; }
 
 # Frame 3 of the ready example as the Linux replay tool draws it.
 "$linux_run/glimmerletterkite-replay" --keys 1500:6 --png 5600:"$out/frame3.png" --until 6000 \
@@ -218,6 +189,24 @@ for readme in README.txt README.ru.txt; do
   check "$readme: UTF-8 with a byte-order mark and CRLF line ends" for_notepad "$app/$readme"
 done
 check "README.ru.txt is Russian" bash -c "grep -q 'Клавиши в меню' '$app/README.ru.txt'"
+
+# 5. The 32-bit program, where this Wine runs 32-bit programs: its menu opens, and closing
+# the window ends it with 0.
+zip32=${zip/x86_64/i686}
+if [ ! -f "$zip32" ]; then
+  echo "skipped the 32-bit program: no $zip32 (./build.sh windows makes it)"
+elif [ ! -x /usr/lib/wine/wine ]; then
+  echo "skipped the 32-bit program: this Wine runs no 32-bit programs (no wine32; as root:" \
+    "dpkg --add-architecture i386 && apt-get update && apt-get install wine32:i386)"
+else
+  unpack_zip "$zip32" "$out/unpacked32" "$cmake" || { echo "FAIL: cannot unpack $zip32"; exit 1; }
+  app=$out/unpacked32/Glimmerletterkite
+  check "the 32-bit program's window opens under Wine" start_program
+  check "  with its menu" wait_until 20 menu_up menu32
+  "$x11_close" Glimmerletterkite
+  wait_for_exit
+  check "  closing it ends it with 0 (got $code)" test "$code" = 0
+fi
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows program links (zlib, libpng, giflib, SDL2) for 64-bit
-# Windows with mingw-w64, from Debian's own source packages, into CACHE/prefix.
+# (ARCH x86_64, the default) or 32-bit (i686) Windows with mingw-w64, from Debian's own
+# source packages, into CACHE/prefix.
 #
-#   tools/windows/build_libraries.sh CACHE [JOBS]
+#   tools/windows/build_libraries.sh CACHE [JOBS [ARCH]]
 #
 # The sources come with `apt-get source`, in an apt configuration of this build's own
 # (CACHE/apt): its source list is made here from the machine's own apt sources, each `deb`
@@ -14,14 +15,15 @@
 set -euo pipefail
 cache=$(realpath -m "$1")
 jobs=${2:-2}
+export GLK_WINDOWS_ARCH=${3:-x86_64}
 here=$(cd "$(dirname "$0")" && pwd)
 toolchain=$here/../../cmake/mingw-w64.cmake
-host=x86_64-w64-mingw32
+host=$GLK_WINDOWS_ARCH-w64-mingw32
 prefix=$cache/prefix
 apt_dir=$cache/apt
 src_dir=$cache/src
 stamps=$cache/stamps
-script_sum=$(cat "$0" "$toolchain" | sha256sum | cut -c1-16)
+script_sum=$( (cat "$0" "$toolchain" && echo "$host") | sha256sum | cut -c1-16)
 mkdir -p "$prefix/include" "$prefix/lib" "$src_dir" "$stamps"
 
 # --- The build's own apt configuration -------------------------------------------------
