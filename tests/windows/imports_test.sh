@@ -33,7 +33,8 @@ for exe in "${exes[@]}"; do
     check "$name asks for Windows $v ($field version; 6.1, Windows 7, at most)" at_most_6_1 "$v"
   done
   imports=$(pe_imports "$exe")
-  unknown=$(comm -23 <(echo "$imports") <(echo "$allowed" | sort -u))
+  unknown=$(comm -23 <(echo "$imports") <(echo "$allowed" | sort -u) | tr "\n" " ")
+  unknown=${unknown% }
   check "$name: $(echo "$imports" | grep -c .) imports, all in windows7-imports.txt (others: ${unknown:-none})" \
     test -z "$unknown"
 done
