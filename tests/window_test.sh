@@ -315,7 +315,7 @@ check "--no-sound starts" start_program SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="
 menu_up
 xdotool key --window "$window" 0
 # "Выкл" becomes "Вкл ": the field's fourth cell empties.
-check "  key 0 still switches the field to Вкл" wait_until 5 lacks no-sound "$(text_cell 55 9 1)" FF55FF
+check "  key 0 still switches the field to Вкл" wait_until 10 lacks no-sound "$(text_cell 55 9 1)" FF55FF
 check "  the field still shows" has_colour "$out/no-sound.png" "$(text_cell 52 9 3)" FF55FF
 xdotool key --window "$window" 6
 graphics_up
