@@ -396,6 +396,40 @@ check "1000x480: the picture between bars of 180 at either side" \
   test -n "$reference_box" -a "$wide_box" = "$(moved "$reference_box" 180 0)"
 check "640x800: the picture between bars of 160 above and below" \
   test -n "$reference_box" -a "$tall_box" = "$(moved "$reference_box" 0 160)"
+
+# A window made smaller is painted afresh, whole, before the clock's next tick: soon after
+# the new size the help page lies where a window opened at that size shows it, and nothing
+# of the larger picture is left beside it (the bars are black).
+within() {  # within BOX OUTER: BOX inside OUTER, from the same top-left corner
+  echo "$1 $2" | awk '{ exit !(NF == 8 && $1 == $5 && $2 == $6 && $3 <= $7 && $4 <= $8) }'
+}
+shrunk_whole() {  # shrunk_whole SIZE BOX
+  shot shrunk && test "$(identify -format '%wx%h' "$out/shrunk.png" 2>/dev/null)" = "$1" &&
+    within "$(lit_box "$out/shrunk.png")" "$2"
+}
+shrink_to() {  # shrink_to SIZE BOX: from the window's size now
+  xdotool windowsize "$window" "${1%x*}" "${1#*x}"
+  local at
+  at=$(date +%s%N)
+  check "made $1: painted whole, no stale pixels" wait_until 2 shrunk_whole "$1" "$2"
+  echo "made $1: painted whole after $((($(date +%s%N) - at) / 1000000)) ms;" \
+    "lit $(lit_box "$out/shrunk.png"), expected within $2"
+}
+for sizes in "1000x480 640x480" "640x800 640x480"; do
+  check "window opens at 1280x960 to be made smaller" start_program
+  wait_until 10 anywhere shrunk 55FF55
+  xdotool key --window "$window" h
+  wait_until 10 nowhere shrunk 55FF55
+  for size in $sizes; do
+    case $size in
+      1000x480) shrink_to "$size" "$wide_box" ;;
+      640x800) shrink_to "$size" "$tall_box" ;;
+      640x480) shrink_to "$size" "$reference_box" ;;
+    esac
+  done
+  "$x11_close" Glimmerletterkite
+  wait_for_exit
+done
 fi
 
 if [ "$group" = main ]; then
