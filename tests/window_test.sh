@@ -41,12 +41,15 @@ start_program() {  # start_program [VAR=VALUE ...] [OPTION ...]: environment, th
     >"$out/program.log" 2>"$out/program.err" &
   app_pid=$!
   window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --name '^Glimmerletterkite( |$)' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  # This program's own window (by its _NET_WM_PID), not one of an earlier program that
+  # the X server is still taking down; up to 20 s on a busy machine.
+  wait_until 20 window_found
   [ -n "$window" ]
+}
+window_found() {  # sets `window`; also true once the program has ended without one
+  window=$(xdotool search --all --pid "$app_pid" --name '^Glimmerletterkite( |$)' 2>/dev/null |
+    head -n 1)
+  [ -n "$window" ] || ! kill -0 "$app_pid" 2>/dev/null
 }
 
 shot() {  # shot NAME: screenshot of the window's picture
@@ -76,18 +79,20 @@ title_cells=$(text_cell 31 1 27)
 menu_up() { wait_until 10 shows "${1:-menu-up}" "$title_cells" 55FF55; }
 graphics_up() { wait_until 10 lacks "${1:-graphics-up}" "$title_cells" 55FF55; }
 
-wait_for_exit() {  # waits up to 5 s for the program to end; sets `code` to its exit code
-  for _ in $(seq 50); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    code="still running"
-  else
+# Waits up to 20 s for the program to end (a busy machine may take seconds), and sets
+# `code` to its exit code; then up to 5 s for the X server to take its window down, so
+# that the next program's window is the only one of that name when x11_close looks.
+program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+no_program_window() { [ -z "$(xdotool search --name '^Glimmerletterkite( |$)' 2>/dev/null)" ]; }
+wait_for_exit() {
+  if wait_until 20 program_ended; then
     wait "$app_pid"
     code=$?
+  else
+    code="still running"
   fi
   app_pid=""
+  wait_until 5 no_program_window
 }
 
 if [ "$group" = main ]; then
