@@ -26,6 +26,15 @@ TEST(WindowNotice, LinesFitTheirColumnsKeepingTheirEnd) {
   }
 }
 
+TEST(WindowNotice, AStatusIsALineForEachOfItsParts) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(status_notice_lines("Ещё один пример: первая надпись через 17 с; клавиша — в меню"),
+            (Lines{"Ещё один пример: первая надпись через 17 с", "клавиша — в меню"}));
+  EXPECT_EQ(status_notice_lines("Пауза"), Lines{"Пауза"});
+  EXPECT_EQ(status_notice_lines("a; ; b; "), (Lines{"a", "b"}));
+  EXPECT_EQ(status_notice_lines(""), Lines{});
+}
+
 TEST(WindowNotice, GlyphsOfTheVgaFontScaledOnADarkBox) {
   const int scale = 3;
   const NoticeImage image = render_notice({"A", "long line cut", "Б"}, 5, scale);

@@ -307,9 +307,30 @@ check "--window 800x600 opens at that size" start_program --window 800x600
 check "  its geometry is 800x600 ($(window_geometry))" test "$(window_geometry)" = 800x600
 "$x11_close" Glimmerletterkite
 wait_for_exit
-check "--fullscreen fills the screen" start_program --fullscreen
+fs_home=$out/home-fullscreen
+rm -rf "$fs_home"
+mkdir -p "$fs_home"
+check "--fullscreen fills the screen" start_program HOME="$fs_home" --fullscreen
 wait_until 5 geometry_is 1600x1200
 check "  its geometry is 1600x1200 ($(window_geometry))" test "$(window_geometry)" = 1600x1200
+# In full screen the title is out of sight: a screen that starts says what it waits for
+# over the picture for a few seconds, in the notice's colours at the picture's foot (key 7:
+# seventeen seconds of black), and a capture taken meanwhile has none of it.
+notice_region=1600x120+0+1080
+check "  the menu's words over the picture" wait_until 5 shows fs-menu "$notice_region" FFD75F
+check "  gone after a few seconds" wait_until 10 lacks fs-menu-later "$notice_region" FFD75F
+xdotool key --window "$window" 7
+check "  key 7: its words over the black" wait_until 10 shows fs-key7 "$notice_region" FFD75F
+check "  on the notice's dark box" has_colour "$out/fs-key7.png" "$notice_region" 202040
+xdotool key --window "$window" ctrl+F5
+fs_shot() { ls "$fs_home"/Pictures/Glimmerletterkite/*.png 2>/dev/null | head -n 1; }
+fs_shot_made() { [ -n "$(fs_shot)" ]; }
+wait_until 5 fs_shot_made
+fs_png=$(fs_shot)
+check "  a screenshot meanwhile, at 640x480" \
+  test "$(identify -format '%wx%h' "$fs_png" 2>/dev/null)" = 640x480
+check "  has none of the notice" \
+  not bash -c "convert '$fs_png' -unique-colors txt:- | grep -qiE '#FFD75F|#202040'"
 "$x11_close" Glimmerletterkite
 wait_for_exit
 # --no-sound opens no sound device: the disk driver never makes its file, though key 0

@@ -337,6 +337,7 @@ SDL_Rect WindowHost::draw_notice(SDL_Surface* surface) {
 
 void WindowHost::show_notice(std::vector<std::string> lines) {
   notice_ = std::move(lines);
+  notice_is_status_ = false;
   notice_until_ = now_ms() + kNoticeMs;
   canvas_.repaint_all();
 }
@@ -362,8 +363,21 @@ void WindowHost::say_in_title(const std::string& what) {
 }
 
 void WindowHost::show_status(const Status& status) {
+  const bool news =
+      !status_ || status_->activity != status.activity || status_->paused != status.paused;
   status_ = status;
   update_title();
+  // In full screen the title is out of sight: what a screen starting waits for (key 7's
+  // seventeen seconds of black) shows over the picture instead, unless a capture's notice
+  // is being read.
+  if (news && fullscreen() && (notice_.empty() || notice_is_status_)) {
+    show_notice(status_notice_lines(status_text(status)));
+    notice_is_status_ = true;
+  }
+}
+
+bool WindowHost::fullscreen() const {
+  return own_fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void WindowHost::update_title() {

@@ -88,6 +88,8 @@ class WindowHost : public Host, private WaitAnswers {
   Language language() const;
   // Alt+Enter: full screen and back.
   void toggle_fullscreen();
+  // Whether the window covers the screen (its title out of sight).
+  bool fullscreen() const;
 
   SDL_Window* window_ = nullptr;
   bool graphics_available_ = true;
@@ -106,6 +108,7 @@ class WindowHost : public Host, private WaitAnswers {
   std::optional<std::string> end_line_;  // the line the program ended on, while held
   std::vector<std::string> notice_;      // shown over the picture until `notice_until_`
   std::uint64_t notice_until_ = 0;
+  bool notice_is_status_ = false;  // the notice says a status, not a capture
   // Full screen made by moving and resizing the window, where no window manager acts on
   // the request; `windowed_` is where the window was before.
   bool own_fullscreen_ = false;

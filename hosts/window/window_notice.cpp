@@ -37,6 +37,16 @@ std::string notice_line(std::string_view utf8, int columns) {
   return "..." + line.substr(line.size() - (room - 3));
 }
 
+std::vector<std::string> status_notice_lines(std::string_view status_words) {
+  std::vector<std::string> lines;
+  for (;;) {
+    const std::size_t at = status_words.find("; ");
+    if (!status_words.substr(0, at).empty()) lines.emplace_back(status_words.substr(0, at));
+    if (at == std::string_view::npos) return lines;
+    status_words.remove_prefix(at + 2);
+  }
+}
+
 NoticeImage render_notice(const std::vector<std::string>& utf8_lines, int columns, int scale) {
   NoticeImage image;
   if (utf8_lines.empty() || columns <= 0 || scale <= 0) return image;

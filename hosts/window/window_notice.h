@@ -23,6 +23,10 @@ inline constexpr std::uint32_t kNoticeInk = 0xFFFFD75F;
 // and an ellipsis three dots, which the VGA font has.
 std::string notice_line(std::string_view utf8, int columns);
 
+// The words of a status (status_text) as the notice's lines: a line for each part between
+// "; ", so that what a screen shows and what ends it each keep their words whole.
+std::vector<std::string> status_notice_lines(std::string_view status_words);
+
 // The lines, each fitted to `columns`, in the VGA font's 8x16 glyphs on a dark box with a
 // margin, every dot `scale` x `scale` pixels. Empty when there are no lines.
 NoticeImage render_notice(const std::vector<std::string>& utf8_lines, int columns, int scale);
