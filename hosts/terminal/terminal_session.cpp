@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -130,6 +131,15 @@ bool TerminalSession::start(const TerminalCodes& codes, std::string& error) {
   });
   g_state.end = 0;
   g_state.ends = 0;
+  // A CPU time limit set as one (`ulimit -t`: the soft limit at the hard one) ends the
+  // process by SIGKILL, which nothing can catch; with the soft limit a second lower,
+  // SIGXCPU comes first and ends the program in order, the terminal given back.
+  rlimit cpu{};
+  if (getrlimit(RLIMIT_CPU, &cpu) == 0 && cpu.rlim_max != RLIM_INFINITY && cpu.rlim_max > 1 &&
+      cpu.rlim_cur == cpu.rlim_max && g_state.taken[SIGXCPU]) {
+    cpu.rlim_cur = cpu.rlim_max - 1;
+    setrlimit(RLIMIT_CPU, &cpu);
+  }
   terminal_restore::remember(g_state.saved, leave.data(), leave.size());
   terminal_restore::catch_fatal_signals();
   started_ = true;

@@ -35,6 +35,11 @@ PtySession::PtySession(const PtyOptions& options) : answer_(options.device_attri
   if (pid_ == 0) {
     const rlimit no_core{0, 0};  // a crash under test leaves no core file behind
     setrlimit(RLIMIT_CORE, &no_core);
+    if (options.cpu_seconds > 0) {
+      const rlim_t seconds = static_cast<rlim_t>(options.cpu_seconds);
+      const rlimit cpu{seconds, seconds};
+      setrlimit(RLIMIT_CPU, &cpu);
+    }
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
     if (options.under_leader) {
       const pid_t program = fork();

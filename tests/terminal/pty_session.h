@@ -27,6 +27,7 @@ struct PtyOptions {
   // hang-up's SIGHUP goes to the session leader alone, so the program itself sees the
   // terminal hang up and no SIGHUP. `pid()` is then the leader's.
   bool under_leader = false;
+  int cpu_seconds = 0;  // a limit on the program's CPU time as `ulimit -t` sets it; 0: none
 };
 
 class PtySession {

@@ -450,6 +450,32 @@ TEST(TerminalPty, TerminalGivenBackOnEveryWayOut) {
   }
 }
 
+TEST(TerminalPty, CpuTimeLimitEndsTheProgramWithTheTerminalGivenBack) {
+  // `ulimit -t 2`, the soft and the hard limit at 2 s, would end the program by SIGKILL.
+  // It burns CPU time drawing sixel images through resizes until SIGXCPU, a second
+  // earlier, ends it, with the terminal given back.
+  PtyOptions o = options();
+  o.cpu_seconds = 2;
+  o.columns = 80;
+  o.rows = 30;
+  o.pixel_width = 640;
+  o.pixel_height = 480;
+  o.device_attributes = "\x1b[?62;4;22c";
+  PtySession pty(o);
+  ASSERT_TRUE(pty.pump_until(kTitle, 5000));
+  pty.type("8");
+  std::optional<int> code;
+  for (int i = 0; i < 4000 && !code; ++i) {
+    const int columns = 60 + (i * 37) % 120, rows = 20 + (i * 17) % 50;
+    pty.resize(columns, rows, columns * 8, rows * 16);
+    pty.pump(2);
+    code = pty.wait_exit(0);
+  }
+  EXPECT_EQ(code, 128 + SIGXCPU);
+  EXPECT_TRUE(restored(pty.output()));
+  EXPECT_TRUE(settings_restored(pty));
+}
+
 TEST(TerminalPty, SettingsGivenBackOnEveryWayOutByKeys) {
   // The program's own ends: the exit question's yes and Esc, Ctrl-C in a graphics screen,
   // a graphics failure in the word animation (ended by a key, with 0).
