@@ -30,6 +30,7 @@ case "$what" in
   test | asan)
     need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick tmux kitty)
     need+=(desktop-file-utils appstream groff-base man-db lintian)  # the install and package test
+    need+=(pulseaudio pulseaudio-utils libasound2-plugins)  # the speaker through a sound server
     [ "$what" = test ] && need+=(emscripten chromium)         # the browser tests
     [ "$what" = test ] && need+=("${windows_need[@]}" wine wine64 x11-utils)  # Windows tests
     ;;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -81,6 +82,59 @@ TEST(ToneGenerator, SilentOnlyOnceATonesOrBellsSoundHasFadedOut) {
   EXPECT_FALSE(g.silent());
   samples(g, kRate / 5);
   EXPECT_TRUE(g.silent());
+}
+
+// A device's buffers played one after another: a change starts where its time falls within
+// the buffer before the fill, not at the buffer's start.
+TEST(ToneGenerator, TimedFillStartsAndStopsATonesWhereItsTimeFallsInTheBuffer) {
+  ToneGenerator g(kRate);
+  std::vector<float> out(4800);  // 100 ms buffers
+  const auto loud_from = [&out] {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if (std::fabs(out[i]) > 0.01f) return i;
+    }
+    return out.size();
+  };
+  g.set_tone(1000, 1'000'000);
+  g.fill_timed(out.data(), out.size(), 1'025'000);  // asked 25 ms before the fill
+  EXPECT_NEAR(static_cast<double>(loud_from()), 4800 - 1200, 10);
+  g.set_tone(0, 1'035'000);
+  g.fill_timed(out.data(), out.size(), 1'125'000);  // stopped 90 ms before: at sample 480
+  EXPECT_GT(std::fabs(out[470]) + std::fabs(out[460]), 0.2f);
+  for (std::size_t i = 480 + 240; i < out.size(); ++i) EXPECT_LT(std::fabs(out[i]), 1e-3f) << i;
+  // Asked for longer ago than a buffer (a late fill): from its first sample.
+  g.set_tone(500, 1'130'000);
+  g.fill_timed(out.data(), out.size(), 1'400'000);
+  EXPECT_LT(loud_from(), 48u);  // on the ramp's first millisecond
+  // Nothing new asked for: the tone goes on from the first sample, at full level.
+  g.fill_timed(out.data(), out.size(), 1'500'000);
+  EXPECT_GT(*std::max_element(out.begin(), out.begin() + 96), 0.2f);
+}
+
+// A device that says how long its samples wait: each tone is heard the latency after it was
+// asked for, in whichever buffer that falls.
+TEST(ToneGenerator, ScheduledFillPlaysEachToneTheLatencyAfterItWasAskedFor) {
+  ToneGenerator g(kRate);
+  std::vector<float> out(960);  // 20 ms buffers
+  const auto loud_from = [&out] {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if (std::fabs(out[i]) > 0.01f) return i;
+    }
+    return out.size();
+  };
+  constexpr std::uint64_t kLatency = 100'000;
+  g.set_tone(1000, 1'000'000);  // to be heard at 1.1 s
+  // Filled at 1.01 s, heard from 1.05 s: all before the tone.
+  g.fill_scheduled(out.data(), out.size(), 1'010'000, 40'000, kLatency);
+  EXPECT_EQ(loud_from(), out.size());
+  EXPECT_FALSE(g.silent());
+  // Heard from 1.09 s: the tone from 10 ms into the buffer.
+  g.fill_scheduled(out.data(), out.size(), 1'030'000, 60'000, kLatency);
+  EXPECT_NEAR(static_cast<double>(loud_from()), 480, 10);
+  // A device waiting longer than the latency: as soon as it can.
+  g.set_tone(0, 1'040'000);
+  g.fill_scheduled(out.data(), out.size(), 1'050'000, 200'000, kLatency);
+  for (std::size_t i = 240; i < out.size(); ++i) EXPECT_LT(std::fabs(out[i]), 1e-3f) << i;
 }
 
 }  // namespace

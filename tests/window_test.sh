@@ -470,9 +470,9 @@ fi
 if [ "$group" = timing ]; then
 # 7. Sound: through SDL's "disk" driver, which writes what the speaker plays into a file at
 # the pace of a real device. Sound on and key 6: 1000 Hz for the first 700 ms of every
-# 1400 ms frame. While the speaker is silent the device sleeps and writes nothing, so the
-# file holds the tones one after another, with only their fade-outs between them; a second
-# at the menu before them leaves nothing either.
+# 1400 ms frame. The device is opened at the first tone and kept through the silences
+# between them, so the file starts with the first tone and holds 700 ms of silence after
+# each.
 rm -f "$out/sound.raw"
 check "window opens with sound to a file" start_program SDL_AUDIODRIVER=disk \
   SDL_DISKAUDIOFILE="$out/sound.raw"
@@ -489,11 +489,11 @@ echo "sounds (start ms, length ms, Hz):" $(grep -v steepest "$out/tones.txt")
 tones_ok() {
   awk 'NR == 1 && $1 > 100 { bad++ }
        NR <= 3 { n++; if ($2 < 600 || $2 > 850 || $3 < 980 || $3 > 1020) bad++ }
-       NR > 1 && NR <= 3 { if ($1 - prev_end > 100) bad++ }
+       NR > 1 && NR <= 3 { if ($1 - prev_end < 550 || $1 - prev_end > 850) bad++ }
        { prev_end = $1 + $2 }
        END { exit !(n == 3 && bad == 0) }' "$out/tones.txt"
 }
-check "1000 Hz tones of about 700 ms, the device asleep between them" tones_ok
+check "1000 Hz tones of about 700 ms, silences of about 700 ms between them" tones_ok
 steepest=$(awk '/steepest/ { print $2 }' "$out/tones.txt")
 check "no clicks: steepest step $steepest below 0.25 (a raw square edge is 0.5)" \
   awk -v s="$steepest" 'BEGIN { exit !(s != "" && s < 0.25) }'

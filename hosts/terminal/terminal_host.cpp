@@ -12,6 +12,7 @@
 #include "hosts/kit/status_text.h"
 #include "hosts/kit/wall_clock.h"
 #include "hosts/terminal/kitty_image.h"
+#include "hosts/sound/alsa_sound_device.h"
 #include "platform/cp866.h"
 
 namespace glk {
@@ -110,7 +111,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const HostOptions& options, std
   }
   // Tones only where the speaker is in the same room as the user.
   if (options.sound && environment_variable("SSH_CONNECTION").empty()) {
-    host->speaker_ = std::make_unique<AlsaSpeaker>();
+    host->speaker_ = std::make_unique<Speaker>(std::make_unique<AlsaSoundDevice>());
   }
   return host;
 }
@@ -400,7 +401,8 @@ void TerminalHost::pump(KeyboardInput& keyboard) {
   read_input(keyboard);
 }
 
-bool TerminalHost::paint(std::uint64_t) {
+bool TerminalHost::paint(std::uint64_t now) {
+  if (speaker_) speaker_->tick(now);
   if (needs_repaint()) repaint();
   paint_title();
   if (!out_.empty()) {
@@ -422,9 +424,12 @@ bool TerminalHost::paint(std::uint64_t) {
 }
 
 std::optional<std::uint64_t> TerminalHost::next_wake(std::uint64_t now) {
-  // The next blink of a blinking cell, or the end of the wait for the rest of an escape
-  // sequence.
+  // The next blink of a blinking cell, the end of the wait for the rest of an escape
+  // sequence, or the speaker's next look at its device.
   std::optional<std::uint64_t> wake = text_.next_wake(now);
+  if (const auto speaker = speaker_ ? speaker_->next_check() : std::nullopt) {
+    wake = std::min(wake.value_or(*speaker), *speaker);
+  }
   if (holding_since_) {
     const std::uint64_t held =
         *holding_since_ + static_cast<std::uint64_t>(decoder_->sequence_timeout_ms());
@@ -442,11 +447,11 @@ void TerminalHost::sleep_until(std::uint64_t now, std::uint64_t wake, bool) {
 }
 
 void TerminalHost::tone_on(unsigned hz) {
-  if (speaker_) speaker_->tone(hz);
+  if (speaker_) speaker_->tone_on(hz, clock_ms());
 }
 
 void TerminalHost::tone_off() {
-  if (speaker_) speaker_->tone(0);
+  if (speaker_) speaker_->tone_off(clock_ms());
 }
 
 void TerminalHost::bell() { out_ += '\a'; }

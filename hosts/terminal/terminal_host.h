@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "hosts/kit/host_options.h"
+#include "hosts/kit/speaker.h"
 #include "hosts/kit/text_mirror.h"
 #include "hosts/kit/wait_loop.h"
-#include "hosts/terminal/alsa_speaker.h"
 #include "hosts/terminal/cell_grid.h"
 #include "hosts/terminal/terminal_keys.h"
 #include "hosts/terminal/terminal_picture.h"
@@ -89,7 +89,7 @@ class TerminalHost : public Host, private WaitAnswers {
   TerminalSession session_;
   std::unique_ptr<KeyDecoder> decoder_;
   std::unique_ptr<PictureEncoder> encoder_;
-  std::unique_ptr<AlsaSpeaker> speaker_;
+  std::unique_ptr<Speaker> speaker_;
   ColourMode colours_ = ColourMode::ansi16;
   TerminalCodes codes_;
   bool graphics_available_ = true;

@@ -507,10 +507,7 @@ bool WindowHost::paint(std::uint64_t now) {
     canvas_.repaint_all();
   }
   if (canvas_.needs_paint(now)) repaint();
-  // Looking for a sound device can take a while when there is none: only once the first
-  // picture is on the screen.
-  if (painted_once_) sound_.open_once(now_ms());
-  sound_.rest_if_silent(now_ms());
+  sound_.tick(now_ms());
   if (title_reset_at_ != 0 && now_ms() >= title_reset_at_) {
     title_reset_at_ = 0;
     update_title();

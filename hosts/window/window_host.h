@@ -17,9 +17,10 @@
 #include "hosts/kit/host_options.h"
 #include "hosts/kit/messages.h"
 #include "hosts/kit/sharp_scaler.h"
+#include "hosts/kit/speaker.h"
 #include "hosts/kit/wait_loop.h"
+#include "hosts/sound/sdl_sound_device.h"
 #include "hosts/window/window_captures.h"
-#include "hosts/window/window_sound.h"
 #include "platform/host.h"
 
 struct SDL_Window;
@@ -30,8 +31,8 @@ namespace glk {
 class WindowHost : public Host, private WaitAnswers {
  public:
   // Opens the window; on failure `open` gives nothing and `error` says why. The sound
-  // device (when sound is wanted) is opened once the first picture is on the screen, so
-  // looking for a device never holds up the start.
+  // device (when sound is wanted) is opened at the first sound, so looking for a device
+  // never holds up the start.
   static std::unique_ptr<WindowHost> open(const HostOptions& options, std::string& error);
   ~WindowHost() override;
 
@@ -58,7 +59,8 @@ class WindowHost : public Host, private WaitAnswers {
 
  private:
   explicit WindowHost(const HostOptions& options)
-      : graphics_available_(options.graphics), sound_(options.sound) {}
+      : graphics_available_(options.graphics),
+        sound_(options.sound ? std::make_unique<SdlSoundDevice>() : nullptr) {}
 
   // The wait's answers (hosts/kit/wait_loop.h).
   void pump(KeyboardInput& keyboard) override;
@@ -93,7 +95,7 @@ class WindowHost : public Host, private WaitAnswers {
 
   SDL_Window* window_ = nullptr;
   bool graphics_available_ = true;
-  WindowSound sound_;
+  Speaker sound_;
   WindowCaptures captures_;
   std::optional<SDL_Event> woken_by_;  // the event that ended the last sleep
 

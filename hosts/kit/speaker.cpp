@@ -1,0 +1,72 @@
+#include "hosts/kit/speaker.h"
+
+#include <algorithm>
+
+namespace glk {
+namespace {
+
+// How soon a speaker that is still fading out is looked at again.
+constexpr std::uint64_t kFadeCheckMs = 20;
+
+}  // namespace
+
+void Speaker::make_ready(std::uint64_t now) {
+  if (device_ == nullptr) return;
+  if (open_ && device_->lost()) close();
+  if (open_ || (failed_at_ && now < *failed_at_ + kRetryAfterMs)) return;
+  // The device reads the generator no more: a tone cut off by a lost device starts again
+  // from silence, with its ramp.
+  generator_.restart();
+  open_ = device_->open(generator_);
+  if (open_) {
+    failed_at_.reset();
+  } else {
+    failed_at_ = now;
+  }
+}
+
+void Speaker::tone_on(unsigned hz, std::uint64_t now) {
+  generator_.set_tone(hz);
+  sounding_ = hz != 0;
+  make_ready(now);
+  check_at_ = 0;
+  if (!sounding_ && open_) check_at_ = now + kCloseAfterMs;
+}
+
+void Speaker::tone_off(std::uint64_t now) {
+  generator_.set_tone(0);
+  sounding_ = false;
+  if (open_) check_at_ = now + kCloseAfterMs;
+}
+
+void Speaker::bell(std::uint64_t now) {
+  generator_.ring_bell(ToneGenerator::kBellMs);
+  make_ready(now);
+  // While a tone sounds the bell is not heard, and the tone's end sets the check.
+  if (open_ && !sounding_) {
+    check_at_ = std::max(check_at_, now + ToneGenerator::kBellMs + kCloseAfterMs);
+  }
+}
+
+void Speaker::tick(std::uint64_t now) {
+  if (!open_ || check_at_ == 0 || now < check_at_) return;
+  if (!generator_.silent()) {
+    check_at_ = now + kFadeCheckMs;
+    return;
+  }
+  close();
+}
+
+std::optional<std::uint64_t> Speaker::next_check() const {
+  if (check_at_ == 0) return std::nullopt;
+  return check_at_;
+}
+
+void Speaker::close() {
+  check_at_ = 0;
+  if (!open_) return;
+  device_->close();
+  open_ = false;
+}
+
+}  // namespace glk

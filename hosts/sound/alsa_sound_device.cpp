@@ -1,0 +1,92 @@
+#include "hosts/sound/alsa_sound_device.h"
+
+#include <alsa/asoundlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace glk {
+namespace {
+
+// ALSA reports what it cannot find on stderr by default; a missing device is normal here.
+void quiet(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+bool AlsaSoundDevice::open(ToneGenerator& source) {
+  close();
+  snd_lib_error_set_handler(quiet);
+  // ALSA reads its configuration once; its default device may depend on whether a sound
+  // server ran at the time (Debian's pulse plugin is the default only then). After a
+  // failure it is read anew, so that a server started since is found.
+  if (failed_before_) snd_config_update_free_global();
+  failed_before_ = true;
+  lost_.store(false, std::memory_order_relaxed);
+  // Opened without blocking, so a device held by another program does not hang us; the
+  // writes then block, in the device's own thread.
+  if (snd_pcm_open(&pcm_, name_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    pcm_ = nullptr;
+    return false;
+  }
+  snd_pcm_uframes_t buffer = 0;
+  snd_pcm_uframes_t period = 0;
+  if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_FLOAT, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
+                         kBufferMicroseconds) < 0 ||
+      snd_pcm_get_params(pcm_, &buffer, &period) < 0 || period == 0 ||
+      snd_pcm_nonblock(pcm_, 0) < 0) {
+    snd_pcm_close(pcm_);
+    pcm_ = nullptr;
+    return false;
+  }
+  failed_before_ = false;
+  source.set_sample_rate(kRate);
+  stop_.store(false, std::memory_order_relaxed);
+  thread_ = std::thread([this, &source, period] { run(source, period); });
+  return true;
+}
+
+void AlsaSoundDevice::close() {
+  if (thread_.joinable()) {
+    stop_.store(true, std::memory_order_relaxed);
+    thread_.join();  // a blocked write returns within a period
+  }
+  if (pcm_ == nullptr) return;
+  if (lost()) failed_before_ = true;
+  // Only silence is left to play when the speaker closes its device.
+  snd_pcm_drop(pcm_);
+  snd_pcm_close(pcm_);
+  pcm_ = nullptr;
+}
+
+void AlsaSoundDevice::run(ToneGenerator& source, unsigned long period) {
+  // Each tone is heard a fixed time after it was asked for: the buffer and a period more,
+  // the most the device can hold it back. Its edges then keep to the program's clock (and
+  // its lengths to the program's), not to the periods.
+  constexpr std::uint64_t kLatencyUs = kBufferMicroseconds + kBufferMicroseconds / 4;
+  std::vector<float> samples(period);
+  while (!stop_.load(std::memory_order_relaxed)) {
+    snd_pcm_sframes_t waiting = 0;
+    if (snd_pcm_delay(pcm_, &waiting) < 0 || waiting < 0) waiting = 0;
+    const auto now_us =
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                       std::chrono::steady_clock::now().time_since_epoch())
+                                       .count());
+    source.fill_scheduled(samples.data(), samples.size(), now_us,
+                          static_cast<std::uint64_t>(waiting) * 1'000'000 / kRate, kLatencyUs);
+    std::size_t done = 0;
+    while (done < samples.size()) {
+      snd_pcm_sframes_t written =
+          snd_pcm_writei(pcm_, samples.data() + done, samples.size() - done);
+      // An underrun (a busy machine) is recovered from; anything else ends the stream.
+      if (written < 0) written = snd_pcm_recover(pcm_, static_cast<int>(written), 1);
+      if (written < 0) {
+        lost_.store(true, std::memory_order_release);
+        return;
+      }
+      done += static_cast<std::size_t>(written);
+    }
+  }
+}
+
+}  // namespace glk

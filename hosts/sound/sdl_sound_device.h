@@ -1,0 +1,34 @@
+// A sound device through SDL's audio: the desktop's sound server or card (PipeWire,
+// PulseAudio, ALSA; on Windows its own drivers). SDL's audio thread drains the tone
+// generator from opening to closing. Only SDL's audio is started here, so a host links it
+// whatever else of SDL it uses.
+#pragma once
+
+#include <cstdint>
+
+#include "hosts/kit/speaker.h"
+
+namespace glk {
+
+class SdlSoundDevice final : public SoundDevice {
+ public:
+  SdlSoundDevice() = default;
+  ~SdlSoundDevice() override { close(); }
+  SdlSoundDevice(const SdlSoundDevice&) = delete;
+  SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
+
+  // Tries SDL's drivers that play through a real device in turn (or the one named by
+  // SDL_AUDIODRIVER) and keeps the first that opens.
+  bool open(ToneGenerator& source) override;
+  void close() override;
+  bool lost() const override;
+
+  // Samples a buffer: about 21 ms, which a busy machine fills in time, and a tone's edges
+  // come within one buffer of when they were asked for.
+  static constexpr int kBufferSamples = 1024;
+
+ private:
+  std::uint32_t device_ = 0;
+};
+
+}  // namespace glk

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "hosts/kit/speaker.h"
+
+namespace glk {
+namespace {
+
+// A sound device that plays only when the test says so, and says what was done to it.
+struct FakeDevice final : SoundDevice {
+  struct State {
+    int opens = 0;
+    int closes = 0;
+    bool present = true;  // whether opening succeeds
+    bool lost = false;
+    ToneGenerator* source = nullptr;
+  };
+  explicit FakeDevice(State& state) : s(state) {}
+  bool open(ToneGenerator& source) override {
+    ++s.opens;
+    if (!s.present) return false;
+    s.source = &source;
+    s.lost = false;
+    return true;
+  }
+  void close() override {
+    ++s.closes;
+    s.source = nullptr;
+  }
+  bool lost() const override { return s.lost; }
+  State& s;
+};
+
+// `ms` of what the open device plays.
+std::vector<float> play(FakeDevice::State& s, int ms) {
+  std::vector<float> out(static_cast<std::size_t>(48 * ms));
+  if (s.source != nullptr) s.source->fill(out.data(), out.size());
+  return out;
+}
+
+struct SpeakerTest : ::testing::Test {
+  FakeDevice::State device;
+  Speaker speaker{std::make_unique<FakeDevice>(device)};
+};
+
+TEST_F(SpeakerTest, OpensAtTheFirstSoundAndKeepsTheDeviceThroughShortSilences) {
+  speaker.tick(0);
+  EXPECT_EQ(device.opens, 0);
+  EXPECT_EQ(speaker.next_check(), std::nullopt);
+  // The word animation: 700 ms of tone, 700 ms of silence, again and again.
+  for (std::uint64_t frame = 0; frame < 5; ++frame) {
+    const std::uint64_t t = 1000 + frame * 1400;
+    speaker.tone_on(1000, t);
+    EXPECT_EQ(speaker.next_check(), std::nullopt);
+    play(device, 700);
+    speaker.tone_off(t + 700);
+    play(device, 700);
+    speaker.tick(t + 1400);
+  }
+  EXPECT_EQ(device.opens, 1);
+  EXPECT_EQ(device.closes, 0);
+}
+
+TEST_F(SpeakerTest, ClosesASecondAfterTheLastSoundOnceItHasFadedOut) {
+  speaker.tone_on(1000, 0);
+  play(device, 100);
+  speaker.tone_off(100);
+  EXPECT_EQ(speaker.next_check(), 100 + Speaker::kCloseAfterMs);
+  // Not faded out yet (the device has not played since): looked at again shortly after.
+  speaker.tick(1100);
+  EXPECT_TRUE(speaker.open());
+  ASSERT_TRUE(speaker.next_check());
+  EXPECT_LT(*speaker.next_check(), 1200u);
+  play(device, 10);
+  speaker.tick(*speaker.next_check());
+  EXPECT_FALSE(speaker.open());
+  EXPECT_EQ(device.closes, 1);
+  EXPECT_EQ(speaker.next_check(), std::nullopt);
+  // The next tone opens it again.
+  speaker.tone_on(500, 5000);
+  EXPECT_EQ(device.opens, 2);
+  EXPECT_TRUE(speaker.open());
+}
+
+TEST_F(SpeakerTest, ABellKeepsTheDeviceUntilItHasSounded) {
+  speaker.bell(0);
+  EXPECT_TRUE(speaker.open());
+  EXPECT_EQ(speaker.next_check(), ToneGenerator::kBellMs + Speaker::kCloseAfterMs);
+  play(device, 400);
+  speaker.tick(*speaker.next_check());
+  EXPECT_FALSE(speaker.open());
+}
+
+TEST_F(SpeakerTest, NoDeviceIsTriedAgainAtALaterToneAtMostOnceASecond) {
+  device.present = false;
+  speaker.tone_on(1000, 0);
+  speaker.tone_off(100);
+  speaker.tone_on(1000, 200);  // too soon after the failed try
+  EXPECT_EQ(device.opens, 1);
+  EXPECT_FALSE(speaker.open());
+  EXPECT_EQ(speaker.next_check(), std::nullopt);  // nothing to wake for
+  speaker.tone_on(1000, 1400);
+  EXPECT_EQ(device.opens, 2);
+  device.present = true;  // the sound server has started
+  speaker.tone_on(1000, 2800);
+  EXPECT_EQ(device.opens, 3);
+  EXPECT_TRUE(speaker.open());
+}
+
+TEST_F(SpeakerTest, ALostDeviceIsOpenedAnewAtTheNextToneWhichStartsFromSilence) {
+  speaker.tone_on(1000, 0);
+  play(device, 100);   // mid-tone, at full level
+  device.lost = true;  // the sound server went away
+  speaker.tone_off(700);
+  speaker.tone_on(1000, 1400);
+  EXPECT_EQ(device.closes, 1);
+  EXPECT_EQ(device.opens, 2);
+  const std::vector<float> start = play(device, 5);
+  EXPECT_LT(std::fabs(start[0]), 0.01f);  // the ramp again, not a step to full level
+  for (std::size_t i = 1; i < start.size(); ++i) {
+    EXPECT_LT(std::fabs(start[i] - start[i - 1]), 0.25f) << i;
+  }
+}
+
+TEST(Speaker, WithoutADeviceStaysSilentAndNeverWakes) {
+  Speaker speaker(nullptr);
+  speaker.tone_on(1000, 0);
+  speaker.bell(10);
+  speaker.tone_off(20);
+  speaker.tick(5000);
+  EXPECT_FALSE(speaker.open());
+  EXPECT_EQ(speaker.next_check(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace glk
