@@ -42,7 +42,7 @@ bool AlsaSoundDevice::open(ToneGenerator& source) {
   failed_before_ = false;
   source.set_sample_rate(kRate);
   stop_.store(false, std::memory_order_relaxed);
-  thread_ = std::thread([this, &source, period] { run(source, period); });
+  thread_ = std::thread([this, &source, buffer, period] { run(source, buffer, period); });
   return true;
 }
 
@@ -59,34 +59,46 @@ void AlsaSoundDevice::close() {
   pcm_ = nullptr;
 }
 
-void AlsaSoundDevice::run(ToneGenerator& source, unsigned long period) {
-  // Each tone is heard a fixed time after it was asked for: the buffer and a period more,
-  // the most the device can hold it back. Its edges then keep to the program's clock (and
-  // its lengths to the program's), not to the periods.
-  constexpr std::uint64_t kLatencyUs = kBufferMicroseconds + kBufferMicroseconds / 4;
+void AlsaSoundDevice::run(ToneGenerator& source, unsigned long buffer, unsigned long period) {
+  // Each tone is heard a fixed time after it was asked for, longer than the device holds a
+  // sample back: then a tone's edges keep to the program's clock, not to the periods. A
+  // buffer and two periods is more than a card's and the pulse plugin's own (a buffer and
+  // the server's period). A device that holds samples longer plays a tone as soon as it
+  // can, its edges then on the periods.
+  const auto us = [](unsigned long frames) {
+    return static_cast<std::uint64_t>(frames) * 1'000'000 / kRate;
+  };
+  const std::uint64_t latency_us = us(buffer + 2 * period);
+  // A buffer of silence first starts the device, so that from the first tone on the delay
+  // it tells is the one it plays with.
+  if (!write(std::vector<float>(buffer))) return;
   std::vector<float> samples(period);
   while (!stop_.load(std::memory_order_relaxed)) {
     snd_pcm_sframes_t waiting = 0;
     if (snd_pcm_delay(pcm_, &waiting) < 0 || waiting < 0) waiting = 0;
+    const std::uint64_t delay_us = us(static_cast<unsigned long>(waiting));
     const auto now_us =
         static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                        std::chrono::steady_clock::now().time_since_epoch())
                                        .count());
-    source.fill_scheduled(samples.data(), samples.size(), now_us,
-                          static_cast<std::uint64_t>(waiting) * 1'000'000 / kRate, kLatencyUs);
-    std::size_t done = 0;
-    while (done < samples.size()) {
-      snd_pcm_sframes_t written =
-          snd_pcm_writei(pcm_, samples.data() + done, samples.size() - done);
-      // An underrun (a busy machine) is recovered from; anything else ends the stream.
-      if (written < 0) written = snd_pcm_recover(pcm_, static_cast<int>(written), 1);
-      if (written < 0) {
-        lost_.store(true, std::memory_order_release);
-        return;
-      }
-      done += static_cast<std::size_t>(written);
-    }
+    source.fill_scheduled(samples.data(), samples.size(), now_us, delay_us, latency_us);
+    if (!write(samples)) return;
   }
+}
+
+bool AlsaSoundDevice::write(const std::vector<float>& samples) {
+  std::size_t done = 0;
+  while (done < samples.size()) {
+    snd_pcm_sframes_t written = snd_pcm_writei(pcm_, samples.data() + done, samples.size() - done);
+    // An underrun (a busy machine) is recovered from; anything else ends the stream.
+    if (written < 0) written = snd_pcm_recover(pcm_, static_cast<int>(written), 1);
+    if (written < 0) {
+      lost_.store(true, std::memory_order_release);
+      return false;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
 }
 
 }  // namespace glk

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "hosts/kit/speaker.h"
 
@@ -32,7 +33,9 @@ class AlsaSoundDevice final : public SoundDevice {
   static constexpr int kRate = 48000;
 
  private:
-  void run(ToneGenerator& source, unsigned long period);
+  void run(ToneGenerator& source, unsigned long buffer, unsigned long period);
+  // Writes all of `samples`, blocking; false when the device is lost.
+  bool write(const std::vector<float>& samples);
 
   std::string name_;
   snd_pcm_t* pcm_ = nullptr;

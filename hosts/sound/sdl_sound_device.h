@@ -23,9 +23,10 @@ class SdlSoundDevice final : public SoundDevice {
   void close() override;
   bool lost() const override;
 
-  // Samples a buffer: about 21 ms, which a busy machine fills in time, and a tone's edges
-  // come within one buffer of when they were asked for.
-  static constexpr int kBufferSamples = 1024;
+  // Samples a buffer: about 43 ms. SDL lets a sound server's stream run down to its last
+  // buffer before it fills the next, so a shorter one (1024 samples) lets a busy machine
+  // drop a few samples now and then. A tone's edges do not depend on it (`fill_timed`).
+  static constexpr int kBufferSamples = 2048;
 
  private:
   std::uint32_t device_ = 0;

@@ -49,7 +49,7 @@ TEST(AlsaSoundDevice, PlaysTheGeneratorFromOpeningToClosingAndOpensAgain) {
   ToneGenerator tone(48000);
   AlsaSoundDevice device("file:FILE=" + file + ",FORMAT=raw");
   // Asked for a second ago: the device, which plays each tone a fixed time after it was
-  // asked for, starts it at once (the file device plays faster than the clock).
+  // asked for, starts it as soon as it can (the file device plays faster than the clock).
   const auto now_us = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now().time_since_epoch())
                           .count();
@@ -60,10 +60,10 @@ TEST(AlsaSoundDevice, PlaysTheGeneratorFromOpeningToClosingAndOpensAgain) {
   EXPECT_FALSE(device.lost());
   const std::vector<float> samples = played(file, 48000);
   ASSERT_EQ(samples.size(), 48000u);
-  // The tone from the start, on its ramp, without a click.
+  // A buffer of silence that starts the device, then the tone on its ramp, without a click.
   std::size_t start = 0;
   while (start < samples.size() && std::abs(samples[start]) < 1e-4f) ++start;
-  EXPECT_LE(start, 10u);
+  EXPECT_LE(start, AlsaSoundDevice::kBufferMicroseconds * 48 / 1000 + 10);
   ASSERT_LT(start + 480 + 38400, samples.size());
   EXPECT_LT(std::abs(samples[start]), 0.05f);
   float peak = 0;

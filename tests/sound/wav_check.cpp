@@ -8,9 +8,9 @@
 //
 // EDGE_STEP is the largest change from one sample to the next within 5 ms of the tone's
 // start or end (a click shows as a big one), WAVE_STEP the largest within the tones'
-// middles, the wave's own. DROPOUTS counts the stretches of silence of a quarter of a
-// millisecond or more inside the tone. A file that is cut short is read as far as it goes;
-// one that is no WAV file is an error (exit code 1).
+// middles, the wave's own (a gap in the sound shows as a bigger one). DROPOUTS counts the
+// stretches of three samples or more at silence inside the tone. A file that is cut short is read
+// as far as it goes; one that is no WAV file is an error (exit code 1).
 //
 // Usage: wav_check FILE
 #include <algorithm>
@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
   // A tone: loud samples with no gap of 20 ms or more between them.
   const std::size_t merge = static_cast<std::size_t>(20 * per_ms);
   const std::size_t edge = static_cast<std::size_t>(5 * per_ms);
-  const std::size_t shortest_dropout = static_cast<std::size_t>(0.25 * per_ms);
+  // Within a tone the wave passes zero in a sample or two: three near it are a gap.
+  constexpr std::size_t shortest_dropout = 3;
   float wave_step = 0;
   std::size_t i = 0;
   std::size_t previous_end = 0;
