@@ -124,6 +124,16 @@ TEST_F(SpeakerTest, ALostDeviceIsOpenedAnewAtTheNextToneWhichStartsFromSilence) 
   }
 }
 
+TEST_F(SpeakerTest, ALostDeviceIsClosedAfterTheToneThoughItNeverFadedOut) {
+  speaker.tone_on(1000, 0);
+  play(device, 100);
+  device.lost = true;  // nothing plays the fade-out
+  speaker.tone_off(700);
+  speaker.tick(*speaker.next_check());
+  EXPECT_FALSE(speaker.open());
+  EXPECT_EQ(speaker.next_check(), std::nullopt);  // no more wake-ups
+}
+
 TEST(Speaker, WithoutADeviceStaysSilentAndNeverWakes) {
   Speaker speaker(nullptr);
   speaker.tone_on(1000, 0);

@@ -50,7 +50,8 @@ void Speaker::bell(std::uint64_t now) {
 
 void Speaker::tick(std::uint64_t now) {
   if (!open_ || check_at_ == 0 || now < check_at_) return;
-  if (!generator_.silent()) {
+  // A lost device plays no more, so its sound never fades out: closed at once.
+  if (!generator_.silent() && !device_->lost()) {
     check_at_ = now + kFadeCheckMs;
     return;
   }

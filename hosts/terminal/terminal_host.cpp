@@ -11,8 +11,8 @@
 #include "hosts/kit/messages.h"
 #include "hosts/kit/status_text.h"
 #include "hosts/kit/wall_clock.h"
-#include "hosts/terminal/kitty_image.h"
 #include "hosts/sound/alsa_sound_device.h"
+#include "hosts/terminal/kitty_image.h"
 #include "platform/cp866.h"
 
 namespace glk {
