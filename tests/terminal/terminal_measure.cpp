@@ -1,5 +1,6 @@
 // terminal_measure: the terminal host's costs, measured on a pseudo-terminal: CPU and
-// bytes written while the menu waits, and the time from a key to the screen's change.
+// bytes written while the menu waits, the time from a key to the screen's change, and
+// the bytes a second at the flying saucer as kitty images and as sixel images.
 //
 //   terminal_measure PROGRAM [SECONDS [TERM]]    (run from the program's directory)
 //
@@ -26,6 +27,33 @@ double cpu_seconds(pid_t pid) {
     if (i == 14 || i == 15) ticks += std::stod(field);
   }
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The bytes a second written at the saucer over `seconds`, after its first picture, in a
+// terminal of 100x37 cells of 10x20 pixels described by `env` and by `attributes`, its
+// answer to the device-attributes query.
+double saucer_rate(const char* program, std::vector<std::string> env, const std::string& attributes,
+                   int seconds) {
+  glk::testing::PtyOptions options;
+  options.program = program;
+  options.args = {"--terminal"};
+  options.env = std::move(env);
+  options.columns = 100;
+  options.rows = 37;
+  options.pixel_width = 1000;
+  options.pixel_height = 740;
+  options.device_attributes = attributes;
+  glk::testing::PtySession pty(options);
+  if (!pty.pump_until("Glimmerletterkite v2001.10", 5000)) return -1;
+  pty.pump(1500);
+  pty.type("8");
+  pty.pump(3000);
+  const std::size_t before = pty.output().size();
+  pty.pump(seconds * 1000);
+  const double rate = static_cast<double>(pty.output().size() - before) / seconds;
+  pty.type("\x03");
+  pty.wait_exit(3000);
+  return rate;
 }
 
 }  // namespace
@@ -87,5 +115,12 @@ int main(int argc, char** argv) {
   pty.pump(500);
   pty.type("\x03");
   pty.wait_exit(3000);
+
+  std::printf(
+      "at the saucer for %d s in 100x37 cells of 10x20 pixels: %.0f bytes a second as kitty "
+      "images, %.0f as sixel images\n",
+      seconds,
+      saucer_rate(argv[1], {"TERM=xterm-kitty", "KITTY_WINDOW_ID=1"}, "\x1b[?62;22c", seconds),
+      saucer_rate(argv[1], {"TERM=xterm-256color"}, "\x1b[?62;4;22c", seconds));
   return 0;
 }

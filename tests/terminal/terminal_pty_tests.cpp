@@ -36,6 +36,21 @@ PtyOptions options(std::vector<std::string> env = {}) {
   return o;
 }
 
+// A terminal of 80x30 cells of 8x16 pixels that says it shows sixel images.
+void make_sixel_terminal(PtyOptions& o) {
+  o.columns = 80;
+  o.rows = 30;
+  o.pixel_width = 640;
+  o.pixel_height = 480;
+  o.device_attributes = "\x1b[?62;4;22c";
+}
+
+// Step `i` of a storm of resizes between small and huge terminals of cells of 8x16 pixels.
+void storm_resize(PtySession& pty, int i) {
+  const int columns = 60 + (i * 37) % 120, rows = 20 + (i * 17) % 50;
+  pty.resize(columns, rows, columns * 8, rows * 16);
+}
+
 // Whether the terminal was given back at the end: the normal screen after the last use
 // of the alternate one, line wrap and the cursor on again.
 bool restored(const std::string& out) {
@@ -72,11 +87,7 @@ TEST(TerminalPty, SixelFrameIsThePictureAndCtrlCAtTheMenuEndsWith255) {
   // A terminal of 80x30 cells of 8x16 pixels that says it shows sixel images: the picture
   // fills it at 640x480, pixel for pixel.
   PtyOptions o = options();
-  o.columns = 80;
-  o.rows = 30;
-  o.pixel_width = 640;
-  o.pixel_height = 480;
-  o.device_attributes = "\x1b[?62;4;22c";
+  make_sixel_terminal(o);
   PtySession pty(o);
   ASSERT_TRUE(pty.started());
   ASSERT_TRUE(pty.pump_until(kTitle, 5000));
@@ -134,11 +145,7 @@ TEST(TerminalPty, MemoryGoesBackAfterAStormOfResizes) {
   // Sixel images at the saucer, through storms of resizes between small and huge
   // terminals and back to 80x25: what each size took is given back afterwards.
   PtyOptions o = options();
-  o.columns = 80;
-  o.rows = 30;
-  o.pixel_width = 640;
-  o.pixel_height = 480;
-  o.device_attributes = "\x1b[?62;4;22c";
+  make_sixel_terminal(o);
   PtySession pty(o);
   ASSERT_TRUE(pty.pump_until(kTitle, 5000));
   pty.type("8");
@@ -147,8 +154,7 @@ TEST(TerminalPty, MemoryGoesBackAfterAStormOfResizes) {
   ASSERT_GT(at_start, 0);
   for (int storm = 1; storm <= 2; ++storm) {
     for (int i = 0; i < 200; ++i) {
-      const int columns = 60 + (i * 37) % 120, rows = 20 + (i * 17) % 50;
-      pty.resize(columns, rows, columns * 8, rows * 16);
+      storm_resize(pty, i);
       pty.pump(5);
     }
     pty.resize(80, 25, 640, 400);
@@ -217,11 +223,7 @@ TEST(TerminalPty, MemorySettlesThroughALongStormOfResizesAndNothingIsLost) {
     // the system, so that what stays is what the program holds.
     o.env.push_back("ASAN_OPTIONS=quarantine_size_mb=0:allocator_release_to_os_interval_ms=0");
   }
-  o.columns = 80;
-  o.rows = 30;
-  o.pixel_width = 640;
-  o.pixel_height = 480;
-  o.device_attributes = "\x1b[?62;4;22c";
+  make_sixel_terminal(o);
   PtySession pty(o);
   ASSERT_TRUE(pty.pump_until(kTitle, 5000));
   pty.type("8");
@@ -229,8 +231,7 @@ TEST(TerminalPty, MemorySettlesThroughALongStormOfResizesAndNothingIsLost) {
   long after_first = 0;
   for (int storm = 1; storm <= 14; ++storm) {
     for (int i = 0; i < 200; ++i) {
-      const int columns = 60 + (i * 37) % 120, rows = 20 + (i * 17) % 50;
-      pty.resize(columns, rows, columns * 8, rows * 16);
+      storm_resize(pty, i);
       pty.pump(2);
     }
     pty.resize(80, 25, 640, 400);
@@ -456,18 +457,13 @@ TEST(TerminalPty, CpuTimeLimitEndsTheProgramWithTheTerminalGivenBack) {
   // earlier, ends it, with the terminal given back.
   PtyOptions o = options();
   o.cpu_seconds = 2;
-  o.columns = 80;
-  o.rows = 30;
-  o.pixel_width = 640;
-  o.pixel_height = 480;
-  o.device_attributes = "\x1b[?62;4;22c";
+  make_sixel_terminal(o);
   PtySession pty(o);
   ASSERT_TRUE(pty.pump_until(kTitle, 5000));
   pty.type("8");
   std::optional<int> code;
   for (int i = 0; i < 4000 && !code; ++i) {
-    const int columns = 60 + (i * 37) % 120, rows = 20 + (i * 17) % 50;
-    pty.resize(columns, rows, columns * 8, rows * 16);
+    storm_resize(pty, i);
     pty.pump(2);
     code = pty.wait_exit(0);
   }

@@ -6,16 +6,8 @@
 # Usage: tmux_chrome_test.sh RUN_DIR OUT_DIR
 # Exits 77 (skipped) when tmux is missing.
 set -u
-command -v tmux >/dev/null || { echo "skipped: no tmux"; exit 77; }
-mkdir -p "$2"
-run_dir=$(cd "$1" && pwd)
-out=$(cd "$2" && pwd)
-rm -f "$out"/*
-socket="glk-chrome-test-$$"
-T() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'T kill-server 2>/dev/null' EXIT
-
-. "$(dirname "$0")/../support/check.sh"
+. "$(dirname "$0")/tmux_server.sh"
+tmux_server chrome "$1" "$2"
 
 program="env -u COLORTERM -u TMUX -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANG=C.UTF-8 TERM=tmux-256color ./glimmerletterkite --terminal"
 # shell NAME ROWS: an interactive shell in session NAME of 80xROWS, its title "before",

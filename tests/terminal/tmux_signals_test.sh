@@ -7,16 +7,8 @@
 # Usage: tmux_signals_test.sh RUN_DIR OUT_DIR
 # Exits 77 (skipped) when tmux is missing.
 set -u
-command -v tmux >/dev/null || { echo "skipped: no tmux"; exit 77; }
-mkdir -p "$2"
-run_dir=$(cd "$1" && pwd)
-out=$(cd "$2" && pwd)
-rm -f "$out"/*
-socket="glk-signals-test-$$"
-T() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'T kill-server 2>/dev/null' EXIT
-
-. "$(dirname "$0")/../support/check.sh"
+. "$(dirname "$0")/tmux_server.sh"
+tmux_server signals "$1" "$2"
 
 # Sent from outside (kill, timers, limits) and the faults' own, the real-time ones too.
 signals=(HUP TERM QUIT ALRM USR1 USR2 XCPU XFSZ VTALRM PROF PIPE IO STKFLT PWR

@@ -6,17 +6,9 @@
 # Usage: tmux_test.sh RUN_DIR OUT_DIR TMUX_CAPTURE
 # Exits 77 (skipped) when tmux is missing.
 set -u
-command -v tmux >/dev/null || { echo "skipped: no tmux"; exit 77; }
-mkdir -p "$2"
-run_dir=$(cd "$1" && pwd)
-out=$(cd "$2" && pwd)
+. "$(dirname "$0")/tmux_server.sh"
+tmux_server terminal "$1" "$2"
 capture=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
-rm -f "$out"/*
-socket="glk-terminal-test-$$"
-T() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'T kill-server 2>/dev/null' EXIT
-
-. "$(dirname "$0")/../support/check.sh"
 
 # start NAME [ENV=VALUE ...] -- [ARG ...]: the program in session NAME of 80x25, with no
 # display in its environment; when it ends, its exit code goes to OUT/NAME.exit and the
