@@ -311,6 +311,10 @@ TEST(CaptureFile, ARecordingEndedBySignalLeavesNoFile) {
   }
 }
 
+// A recording still running at exit(), which no destructor ends (a global holds it, so
+// that the leak checker sees it held).
+GifRecorder* g_running_at_exit = nullptr;
+
 // A named capture unfinished when the program calls exit() goes too.
 TEST(CaptureFile, ARecordingUnfinishedAtExitLeavesNoFile) {
   Folder folder("exit");
@@ -318,9 +322,9 @@ TEST(CaptureFile, ARecordingUnfinishedAtExitLeavesNoFile) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     allow_unnamed_capture_files(false);
-    auto* rec = new GifRecorder(folder.path() + "/recording.gif");  // never destroyed
-    rec->frame(0, noise(640, 480, 10), 640, 480);
-    std::exit(rec->ok() ? 0 : 1);
+    g_running_at_exit = new GifRecorder(folder.path() + "/recording.gif");
+    g_running_at_exit->frame(0, noise(640, 480, 10), 640, 480);
+    std::exit(g_running_at_exit->ok() ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
