@@ -203,6 +203,8 @@ TEST(Messages, EveryEntryInBothLanguagesWithTheSameBlanks) {
       &Messages::ended_not_written,
       &Messages::run_ended_not_printed,
       &Messages::run_ended_not_written,
+      &Messages::too_many_keys,
+      &Messages::link_too_long,
   };
   const auto blanks = [](std::string_view text) {
     int n = 0;

@@ -43,7 +43,9 @@ def outline(text):
         pictures += re.findall(r"!\[[^\]]*\]\(([^)\s]+)\)|<img src=\"([^\"]+)\"", line)
         previous_blank = not line.strip()
         i += 1
-    pictures = [a or b for a, b in pictures]
+    # A picture's Russian counterpart (NAME-ru.png, the page with its Russian controls)
+    # stands for it.
+    pictures = [re.sub(r"-ru(\.\w+)$", r"\1", a or b) for a, b in pictures]
     return headings, blocks, pictures
 
 

@@ -140,6 +140,7 @@ that cannot be written, a moment after the program's end), 2 for a wrong command
     .ended_not_written = "the program ended at {} ms: {} not written",
     .run_ended_not_printed = "the run ended at {} ms: {} not printed",
     .run_ended_not_written = "the run ended at {} ms: {} not written",
+    .link_too_long = "the link is longer than the {} KB the page takes",
 };
 
 constexpr Messages kRussian{
@@ -267,6 +268,7 @@ SCRI.CHR, SIMP.CHR, TSCR.CHR, LCOM.CHR и EURO.CHR программа ищет �
     .ended_not_written = "программа завершилась в момент {}\u00a0мс: {} не записан",
     .run_ended_not_printed = "прогон закончился в момент {}\u00a0мс: {} не напечатан",
     .run_ended_not_written = "прогон закончился в момент {}\u00a0мс: {} не записан",
+    .link_too_long = "ссылка длиннее {}\u00a0КБ, а больше страница не принимает",
 };
 
 // The hosts' own reasons, each the start of the English one: what follows it (a name, a

@@ -75,6 +75,9 @@ struct Messages {
   std::string_view ended_not_written;      // the same for a file
   std::string_view run_ended_not_printed;  // the run (not the program) ended
   std::string_view run_ended_not_written;
+
+  // The web page: a link's keys longer than it takes. {}: the most it takes, in KB.
+  std::string_view link_too_long;
 };
 const Messages& messages(Language language);
 

@@ -106,10 +106,13 @@ EM_JS(void, js_keys_typed, (const char* schedule), {
 
 EM_JS(int, js_link_keys, (char* out, int size), {
   const keys = Module["glkKeys"];
-  if (typeof keys != "string" || keys == "" || lengthBytesUTF8(keys) >= size) return 0;
+  if (typeof keys != "string" || keys == "") return 0;
+  if (lengthBytesUTF8(keys) >= size) return -1;
   stringToUTF8(keys, out, size);
   return 1;
 });
+
+EM_JS(int, js_page_in_russian, (), { return Module["glkLanguage"] == "ru" ? 1 : 0; });
 
 EM_JS(void, js_link_keys_rejected, (const char* why), {
   if (Module["glkKeysRejected"]) Module["glkKeysRejected"](UTF8ToString(why));
@@ -152,7 +155,8 @@ bool control_has_keys() { return js_control_has_keys() != 0; }
 void shot(const void* rgba, int width, int height) { js_shot(rgba, width, height); }
 void recorded(const char* path) { js_recorded(path); }
 void keys_typed(const char* schedule) { js_keys_typed(schedule); }
-bool link_keys(char* out, int size) { return js_link_keys(out, size) != 0; }
+int link_keys(char* out, int size) { return js_link_keys(out, size); }
+bool page_in_russian() { return js_page_in_russian() != 0; }
 void link_keys_rejected(const char* why) { js_link_keys_rejected(why); }
 void program_started() { js_program_started(); }
 void program_ended(int code) { js_program_ended(code); }

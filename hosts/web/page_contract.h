@@ -64,9 +64,11 @@ void recorded(const char* path);
 
 // The keys typed since the program started, as a link's `?keys=` writes them.
 void keys_typed(const char* schedule);
-// The keys a link asks to type (`?keys=`), into `out`; false when there are none or they
-// are longer than `size`.
-bool link_keys(char* out, int size);
+// The keys a link asks to type (`?keys=`), into `out`: 1 when there are some, 0 when there
+// are none, -1 when they are longer than `size` bytes.
+int link_keys(char* out, int size);
+// Whether the page speaks Russian (its words, and the program's words for a link refused).
+bool page_in_russian();
 // Why the link's keys are no schedule.
 void link_keys_rejected(const char* why);
 

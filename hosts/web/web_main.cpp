@@ -29,10 +29,19 @@ int main() {
   if (glk::page::in_browser()) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, &host, EM_TRUE, on_key_down);
   }
-  std::string keys(64 * 1024, '\0');
-  if (glk::page::link_keys(keys.data(), static_cast<int>(keys.size()))) {
-    glk::KeySchedule schedule =
-        glk::parse_key_schedule(keys.c_str(), glk::messages(glk::Language::english));
+  // A link's keys, read in the page's language; longer ones than this are refused, and
+  // the page says so.
+  constexpr int kLinkKilobytes = 64;
+  std::string keys(kLinkKilobytes * 1024, '\0');
+  const glk::Messages& say = glk::messages(glk::page::in_browser() && glk::page::page_in_russian()
+                                               ? glk::Language::russian
+                                               : glk::Language::english);
+  const int link = glk::page::link_keys(keys.data(), static_cast<int>(keys.size()));
+  if (link < 0) {
+    glk::page::link_keys_rejected(
+        glk::fill(say.link_too_long, std::to_string(kLinkKilobytes)).c_str());
+  } else if (link > 0) {
+    glk::KeySchedule schedule = glk::parse_key_schedule(keys.c_str(), say);
     if (schedule.error.empty()) {
       host.schedule_keys(std::move(schedule.keys));
     } else {

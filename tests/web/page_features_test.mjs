@@ -528,7 +528,7 @@ async function statusAndPause(browser, url) {
   await page.goto(url);
   await menuShown(page);
   report.check('status: the Russian menu, in Russian in an English browser',
-    await saysIn('Меню: выберите клавишу 0–9', 'ru'), `${await line()} / ${await page.title()}`);
+    await saysIn('Меню: нажмите 0–9', 'ru'), `${await line()} / ${await page.title()}`);
   // The clock ticks at the menu; the status line stays as it is.
   await page.evaluate(() => {
     window.__lines = [];
@@ -826,6 +826,38 @@ async function restarts(browser, url) {
   await context.close();
 }
 
+// The page in Russian: a link's keys refused in Russian, its reason too, whatever it is
+// (no schedule, a moment out of range, more than the page takes); every sentence with
+// Cyrillic and no run of English words. The page's picture with its Russian controls.
+async function russianPage(browser, url) {
+  const context = await browser.newContext({ ...desktopSize, locale: 'ru-RU' });
+  const page = await context.newPage();
+  const status = () => page.locator('#status').textContent();
+  const russianOnly = (text) => /[А-Яа-яЁё]/.test(text) && !/[A-Za-z]{2,} [a-z]{2,}/.test(text);
+  const links = [
+    ['soon:8', 'не время в миллисекундах'],
+    ['99999999999:x', 'не больше 86400000\u00a0мс'],
+    ['0:{bogus}', 'не байт клавиши'],
+    ['x'.repeat(70 * 1024), 'длиннее 64\u00a0КБ'],
+  ];
+  // A link longer than any web server takes in its request line: the one-file page, from
+  // a disk, gets it whole.
+  const oneFileUrl = `file://${path.join(pageDir, 'glimmerletterkite.html')}?lang=ru`;
+  for (const [keys, reason] of links) {
+    await page.goto(withQuery(keys.length > 8192 ? oneFileUrl : url, 'keys', keys));
+    const said = await poll(async () => (await status()).startsWith('Клавиши из ссылки не набраны'), 5000);
+    const text = await status();
+    report.check(`ru: a link with "${keys.slice(0, 16)}" refused in Russian: ${text.slice(0, 120)}`,
+      said && text.includes(reason) && russianOnly(text), text);
+  }
+  await page.goto(url);
+  await menuShown(page);
+  const controls = await page.locator('#controls').textContent().catch(() => '');
+  report.check('ru: the controls in Russian', /Без звука/.test(controls) || /Без звука/.test(await page.content()));
+  await page.screenshot({ path: path.join(outDir, 'page-menu-ru.png') });
+  await context.close();
+}
+
 const server = await servePage(pageDir);
 let browser;
 try {
@@ -838,6 +870,7 @@ try {
   await captures(browser, `${server.url}?offline=0`);
   await statusAndPause(browser, `${server.url}?offline=0`);
   await restarts(browser, `${server.url}?offline=0`);
+  await russianPage(browser, `${server.url}?offline=0&lang=ru`);
 } catch (error) {
   report.check('the page test ran to its end', false, error.stack || String(error));
 } finally {

@@ -39,6 +39,7 @@ export function connect(page) {
     glkKeysTyped: page.keysTyped,
     glkKeys: page.linkKeys,
     glkKeysRejected: page.keysRejected,
+    glkLanguage: page.language,
     glkStatus: page.status,
     speaker: page.speaker,
     onProgramStart: page.started,

@@ -11,6 +11,9 @@ class LoadError extends Error {
     Object.assign(this, { file, why });
   }
 }
+// A browser that cannot run the one-file version at all: said on its own, not as a file's
+// fault.
+class UnsupportedError extends Error {}
 const kLoadSeconds = 15;
 
 // The program's wasm and packaged files as the build made them, their length and SHA-256
@@ -40,7 +43,7 @@ async function fetchFile(name) {
   } finally {
     clearTimeout(timer);
   }
-  if (!response.ok) throw new LoadError(name, `HTTP ${response.status} ${response.statusText}`.trim());
+  if (!response.ok) throw new LoadError(name, say.httpStatus(response.status, response.statusText));
   let bytes;
   try {
     bytes = await response.arrayBuffer();
@@ -51,7 +54,7 @@ async function fetchFile(name) {
 }
 async function innerFile(name, id) {
   const packed = $(id).textContent.trim();
-  if (typeof DecompressionStream !== 'function') throw new LoadError(name, say.noSupport);
+  if (typeof DecompressionStream !== 'function') throw new UnsupportedError(say.noSupport);
   let unpacked;
   try {
     const bytes = Uint8Array.from(atob(packed), (c) => c.charCodeAt(0));
@@ -98,6 +101,7 @@ export async function load(started) {
     await runProgram();
   } catch (error) {
     if (error instanceof LoadError) showNotice(say.fileFailed(error.file, error.why));
+    else if (error instanceof UnsupportedError) showNotice(say.noSupport, false);
     else showNotice(say.stopped(String(error)));
     return;
   }

@@ -18,7 +18,7 @@ import { noteTyped, showText } from './mirror.js';
 import { moveCursor, paint, setBlinkCycle } from './screen.js';
 import { speaker, wakeOnFirstInput } from './speaker.js';
 import { programEnded, programSays, programStarted, showNotice, tell } from './status.js';
-import { say, showWords } from './words.js';
+import { language, say, showWords } from './words.js';
 
 window.glkPage = true;
 showWords();
@@ -38,6 +38,7 @@ connect({
   },
   linkKeys: params.get('keys') || '',
   keysRejected: (why) => tell(say.badKeys(why)),
+  language,
   status: programSays,
   speaker,
   started: () => {

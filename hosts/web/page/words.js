@@ -25,6 +25,7 @@ const words = {
     typeHere: 'Type a word here',
     typeWord: 'Type a word',
     screen: 'Program screen',
+    screenRole: 'program screen',
     clickToStart: 'Click here to give the program the keyboard',
     keysHint: 'Keys go to the program. Ctrl+↓ moves to the buttons; Tab and Shift+Tab ' +
       'move among them and back.',
@@ -42,6 +43,7 @@ const words = {
     noAnswer: 'the server did not answer',
     noAnswerWithin: (seconds) => `no answer within ${seconds}\u00a0s`,
     notFound: 'not found or refused',
+    httpStatus: (code, text) => `HTTP ${code} ${text}`.trim(),
     wrongSize: (got, want) => `it has ${got}\u00a0bytes, where the build made ${want}\u00a0bytes`,
     damaged: 'its contents are not those the build made',
     noSupport: 'This browser cannot unpack the one-file version. Open it in a current ' +
@@ -73,6 +75,7 @@ const words = {
     typeHere: 'Введите слово здесь',
     typeWord: 'Введите слово',
     screen: 'Экран программы',
+    screenRole: 'экран программы',
     clickToStart: 'Щёлкните здесь, чтобы программа принимала нажатия клавиш',
     keysHint: 'Клавиши идут программе. Ctrl+↓ — переход к кнопкам; Tab и Shift+Tab — ' +
       'между ними и обратно.',
@@ -86,11 +89,12 @@ const words = {
     fromDisk: 'Эта страница открыта с диска (file://), а оттуда браузер не даёт ей ' +
       'загрузить программу, лежащую рядом. Откройте вместо неё glimmerletterkite.html — ' +
       'версию в одном файле, которая работает с диска; или откройте эту папку через ' +
-      'веб-сервер (например, "python3 -m http.server" в этой папке, затем ' +
-      'http://127.0.0.1:8000/).',
+      'веб-сервер (например, командой «python3 -m http.server» в этой папке, а затем ' +
+      'адресом http://127.0.0.1:8000/).',
     noAnswer: 'сервер не ответил',
     noAnswerWithin: (seconds) => `нет ответа за ${seconds}\u00a0с`,
     notFound: 'не найден или не выдан',
+    httpStatus: (code) => `сервер ответил кодом HTTP\u00a0${code}`,
     wrongSize: (got, want) => `в нём ${got}\u00a0${bytesRu(got)}, а в сборке было ${want}\u00a0${bytesRu(want)}`,
     damaged: 'его содержимое не то, что было в сборке',
     noSupport: 'Этот браузер не может распаковать версию в одном файле. Откройте её в ' +
@@ -110,8 +114,8 @@ export const language = asked === 'ru' || asked === 'en' ? asked :
     .toLowerCase().startsWith('ru') ? 'ru' : 'en';
 export const say = words[language];
 
-// The page's elements in its language: their text, label, placeholder and title, named by
-// their data-say attributes.
+// The page's elements in its language: their text, label, role description, placeholder and
+// title, named by their data-say attributes.
 export function showWords() {
   document.documentElement.lang = language;
   for (const element of document.querySelectorAll('[data-say]')) {
@@ -119,6 +123,9 @@ export function showWords() {
   }
   for (const element of document.querySelectorAll('[data-say-label]')) {
     element.setAttribute('aria-label', say[element.dataset.sayLabel]);
+  }
+  for (const element of document.querySelectorAll('[data-say-role]')) {
+    element.setAttribute('aria-roledescription', say[element.dataset.sayRole]);
   }
   for (const element of document.querySelectorAll('[data-say-placeholder]')) {
     element.placeholder = say[element.dataset.sayPlaceholder];
