@@ -54,12 +54,13 @@ TEST(CommandLine, OptionsAndTheirErrors) {
   EXPECT_EQ(o.window_height, 600);
   EXPECT_FALSE(o.sound);
   EXPECT_FALSE(o.graphics);
-  EXPECT_EQ(parse({"--terminal"}).options.place, DesktopOptions::Place::terminal);
+  EXPECT_EQ(parse({"--terminal"}).options.host, "terminal");
+  EXPECT_EQ(parse({"--window", "800x600"}).options.host, "window");
   EXPECT_TRUE(parse({"--fullscreen"}).options.fullscreen);
   const DesktopOptions defaults = parse({}).options;
   EXPECT_TRUE(defaults.sound);
   EXPECT_TRUE(defaults.graphics);
-  EXPECT_EQ(defaults.place, DesktopOptions::Place::automatic);
+  EXPECT_EQ(defaults.host, "");
 }
 
 TEST(CommandLine, HelpNamesTheKeysExitCodesAndFiles) {
@@ -168,7 +169,7 @@ TEST(Messages, EveryEntryInBothLanguagesWithTheSameBlanks) {
       &Messages::unknown_option,
       &Messages::cannot_open_window,
       &Messages::cannot_run_in_terminal,
-      &Messages::no_terminal_host,
+      &Messages::no_such_host,
       &Messages::no_window_nor_terminal,
       &Messages::screenshot_saved,
       &Messages::screenshot_failed,

@@ -44,7 +44,7 @@ CommandLine parse_command_line(std::span<const std::string_view> args, Language 
     } else if (arg == "--no-graphics") {
       out.options.graphics = false;
     } else if (arg == "--terminal") {
-      out.options.place = DesktopOptions::Place::terminal;
+      out.options.host = "terminal";
     } else if (arg == "--window" || arg.starts_with("--window=")) {
       std::string_view size;
       if (arg == "--window") {
@@ -59,7 +59,7 @@ CommandLine parse_command_line(std::span<const std::string_view> args, Language 
       if (!w || !h) {
         return fail(fill(say.window_wants_size, size));
       }
-      out.options.place = DesktopOptions::Place::window;
+      out.options.host = "window";
       out.options.window_width = *w;
       out.options.window_height = *h;
     } else {

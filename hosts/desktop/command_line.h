@@ -14,10 +14,10 @@ namespace glk {
 
 // Which host runs the program, and how it shows and sounds it.
 struct DesktopOptions : HostOptions {
-  enum class Place { automatic, window, terminal };
-  // automatic: a window where there is a display, else the terminal when standard input
-  // and output are one.
-  Place place = Place::automatic;
+  // The host asked for by name (--window, --terminal); none: the first of the build's
+  // hosts that can run here (a window where there is a display, else the terminal when
+  // standard input and output are one).
+  std::string host;
 };
 
 struct CommandLine {

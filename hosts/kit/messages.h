@@ -32,7 +32,7 @@ struct Messages {
   std::string_view unknown_option;          // {}: the option
   std::string_view cannot_open_window;      // {}: why
   std::string_view cannot_run_in_terminal;  // {}: why
-  std::string_view no_terminal_host;        // --terminal in a build without the terminal
+  std::string_view no_such_host;            // {}: the host asked for, {}: the build's hosts
   std::string_view no_window_nor_terminal;  // {}: why no window, {}: why no terminal
 
   // The window's captures, in its title and the notice over the picture.

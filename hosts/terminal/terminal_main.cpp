@@ -42,4 +42,8 @@ int run_in_terminal(const HostOptions& options, const RunOptions& run) {
   return end.exit_code;
 }
 
+const HostEntry terminal_host_entry{"terminal", terminal_unusable_reason,
+                                    [](const HostOptions& options, const RunOptions& run,
+                                       std::string_view) { return run_in_terminal(options, run); }};
+
 }  // namespace glk

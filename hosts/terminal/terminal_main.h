@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "hosts/kit/host_entry.h"
 #include "hosts/kit/host_options.h"
 
 namespace glk {
@@ -16,5 +17,8 @@ std::string terminal_unusable_reason();
 // run in, says why on stderr and gives 1. A signal that ended the program ends the
 // process by that signal, once the terminal is put back.
 int run_in_terminal(const HostOptions& options, const RunOptions& run);
+
+// The terminal in the desktop program's table of hosts.
+extern const HostEntry terminal_host_entry;
 
 }  // namespace glk

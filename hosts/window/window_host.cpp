@@ -158,10 +158,8 @@ std::uint64_t steady_us() {
 }  // namespace
 
 std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::string& error) {
-  if (!display_available()) {
-    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    return nullptr;
-  }
+  error = window_unusable_reason();
+  if (!error.empty()) return nullptr;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The window's pixels go straight to the display: through a GL texture they would cost
   // a software GL renderer's threads on machines without a GPU.

@@ -20,6 +20,13 @@ bool display_available() {
 #endif
 }
 
+std::string window_unusable_reason() {
+  return display_available() ? std::string()
+                             : "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+const HostEntry window_host_entry{"window", window_unusable_reason, run_in_window};
+
 int run_in_window(const HostOptions& options, const RunOptions& run, std::string_view no_terminal) {
   std::string error;
   auto host = WindowHost::open(options, error);
