@@ -1,5 +1,8 @@
-// What the browser test and the measurements share: the page served on the loopback
-// address, the system's chromium started headless through Playwright, and a small report.
+// What the browser tests and the measurements share: the page served on the loopback
+// address, the system's chromium started headless through Playwright, a small report, and
+// what the tests read of the page and compare it with. What reads the page does it through
+// `page.evaluate` alone, which Playwright and Puppeteer take alike.
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -148,4 +151,83 @@ export async function poll(probe, ms, every = 50) {
     if (answer || Date.now() >= end) return answer;
     await new Promise((resolve) => setTimeout(resolve, every));
   }
+}
+
+// The text screen's cells on the 720x400 canvas: `count` cells from (column, row).
+export const cells = (column, row, count = 1) => [(column - 1) * 9, (row - 1) * 16, count * 9, 16];
+
+// The canvas's size and the colours in a part of it.
+export function canvasColours(page, [x, y, w, h]) {
+  return page.evaluate(([x, y, w, h]) => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(x, y, w, h).data;
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4) {
+      seen.add('#' + [data[i], data[i + 1], data[i + 2]]
+        .map((v) => v.toString(16).padStart(2, '0')).join(''));
+    }
+    return { width: canvas.width, height: canvas.height, colours: [...seen] };
+  }, [x, y, w, h]);
+}
+
+// The pixels (RGBA) of the canvas, or of a picture file drawn by the page's browser, with
+// their size; with `colour` ([r, g, b]) null unless the 640x480 picture holds that colour.
+// They travel as base64, which both protocols carry in milliseconds where an array of a
+// picture's numbers takes seconds over WebDriver BiDi.
+async function pixels(page, { picture = null, colour = null } = {}) {
+  const answer = await page.evaluate(async ([picture, colour]) => {
+    let canvas = document.getElementById('screen');
+    if (picture) {
+      const image = new Image();
+      image.src = `data:${picture.type};base64,${picture.base64}`;
+      await image.decode();
+      canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      canvas.getContext('2d').drawImage(image, 0, 0);
+    }
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    if (colour) {
+      let found = false;
+      for (let i = 0; i < data.length && !found; i += 4) {
+        found = data[i] === colour[0] && data[i + 1] === colour[1] && data[i + 2] === colour[2];
+      }
+      if (!found || canvas.width !== 640) return null;
+    }
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return { width: canvas.width, height: canvas.height, base64: btoa(text) };
+  }, [picture, colour]);
+  return answer && { width: answer.width, height: answer.height, data: Buffer.from(answer.base64, 'base64') };
+}
+
+// The whole canvas: its size and its pixels.
+export const canvasPixels = (page) => pixels(page);
+
+// The 640x480 picture shown if it holds `colour` ([r, g, b]), else null.
+export const pictureWithColour = (page, colour) => pixels(page, { colour });
+
+// The pixels of a picture file (PNG, GIF ...), decoded by the page's browser.
+export const decodePicture = (page, bytes, type) =>
+  pixels(page, { picture: { base64: bytes.toString('base64'), type } });
+
+// How many pixels of `a` differ from `b` in colour (sizes must match); -1 for other sizes.
+export function differing(a, b) {
+  if (!a || !b || a.width !== b.width || a.height !== b.height) return -1;
+  let count = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    if (a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] || a.data[i + 2] !== b.data[i + 2]) count += 1;
+  }
+  return count;
+}
+
+// The replay tool's picture (PNG bytes) of what is shown at `at` ms after `keys` (its
+// --keys form), run from `runDir` and written into `outDir` as `name`; null without it.
+export function replayPicture(runDir, outDir, keys, at, name) {
+  const file = path.join(outDir, name);
+  fs.rmSync(file, { force: true });
+  spawnSync(path.join(runDir, 'glimmerletterkite-replay'),
+    [...keys.flatMap((k) => ['--keys', k]), '--png', `${at}:${file}`, '--until', String(at + 100)],
+    { cwd: runDir, stdio: 'ignore' });
+  return fs.existsSync(file) ? fs.readFileSync(file) : null;
 }

@@ -11,7 +11,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { launchChromium, poll, Report, servePage } from './browser.mjs';
+import { canvasColours, cells, launchChromium, poll, Report, servePage } from './browser.mjs';
 
 const [pageDir, runDir, outDir] = process.argv.slice(2);
 if (!pageDir || !runDir || !outDir) {
@@ -27,23 +27,6 @@ fs.mkdirSync(outDir, { recursive: true });
 const report = new Report();
 const kGreen = '#55ff55';
 const kMagenta = '#ff55ff';
-
-// The text screen's cells on the 720x400 canvas: `count` cells from (column, row).
-const cells = (column, row, count = 1) => [(column - 1) * 9, (row - 1) * 16, count * 9, 16];
-
-// The canvas's size and the colours in a part of it.
-function canvasColours(page, [x, y, w, h]) {
-  return page.evaluate(([x, y, w, h]) => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(x, y, w, h).data;
-    const seen = new Set();
-    for (let i = 0; i < data.length; i += 4) {
-      seen.add('#' + [data[i], data[i + 1], data[i + 2]]
-        .map((v) => v.toString(16).padStart(2, '0')).join(''));
-    }
-    return { width: canvas.width, height: canvas.height, colours: [...seen] };
-  }, [x, y, w, h]);
-}
 
 const screenRows = async (page) =>
   (await page.locator('#screen-text').textContent()).split('\n');

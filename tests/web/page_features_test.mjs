@@ -10,13 +10,15 @@
 //   PAGE_DIR  the web build (index.html, glimmerletterkite.html ...); missing: skipped (77)
 //   RUN_DIR   a native build's run directory, whose replay tool draws the reference pictures
 //   OUT_DIR   where screenshots, downloads and scratch copies of the build go
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { launchChromium, poll, Report, servePage } from './browser.mjs';
+import {
+  canvasPixels, decodePicture as decode, differing, launchChromium, poll, Report, servePage,
+  replayPicture as replayPictureIn,
+} from './browser.mjs';
 
 const [pageDirArg, runDirArg, outDirArg] = process.argv.slice(2);
 if (!pageDirArg || !runDirArg || !outDirArg) {
@@ -51,44 +53,7 @@ const withQuery = (url, name, value = '') => {
 };
 
 // The replay tool's picture of what is shown at `at` ms after `keys` (its --keys form).
-function replayPicture(keys, at, name) {
-  const file = path.join(outDir, name);
-  fs.rmSync(file, { force: true });
-  spawnSync(path.join(runDir, 'glimmerletterkite-replay'),
-    [...keys.flatMap((k) => ['--keys', k]), '--png', `${at}:${file}`, '--until', String(at + 100)],
-    { cwd: runDir, stdio: 'ignore' });
-  return fs.existsSync(file) ? fs.readFileSync(file) : null;
-}
-
-// Pixels (RGBA) of a picture file, decoded by the page's browser.
-function decode(page, bytes, type) {
-  return page.evaluate(async ([base64, type]) => {
-    const image = new Image();
-    image.src = `data:${type};base64,${base64}`;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    return { width: image.width, height: image.height,
-      data: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
-  }, [bytes.toString('base64'), type]);
-}
-const canvasPixels = (page) => page.evaluate(() => {
-  const canvas = document.getElementById('screen');
-  return { width: canvas.width, height: canvas.height,
-    data: Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data) };
-});
-// How many pixels of `a` differ from `b` in colour (sizes must match); -1 for other sizes.
-function differing(a, b) {
-  if (!a || !b || a.width !== b.width || a.height !== b.height) return -1;
-  let count = 0;
-  for (let i = 0; i < a.data.length; i += 4) {
-    if (a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] || a.data[i + 2] !== b.data[i + 2]) count += 1;
-  }
-  return count;
-}
+const replayPicture = (keys, at, name) => replayPictureIn(runDir, outDir, keys, at, name);
 // A 720x400 text screen within its 1440x1080 screenshot: each dot's colour at the middle of
 // the rows and columns it covers.
 function textScreenOf(shot) {
