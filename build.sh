@@ -31,7 +31,7 @@ case "$what" in
     need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick tmux kitty)
     need+=(desktop-file-utils appstream groff-base man-db lintian)  # the install and package test
     need+=(pulseaudio pulseaudio-utils libasound2-plugins)  # the speaker through a sound server
-    [ "$what" = test ] && need+=(emscripten chromium)         # the browser tests
+    [ "$what" = test ] && need+=(emscripten chromium firefox-esr)  # the browser tests
     [ "$what" = test ] && need+=("${windows_need[@]}" wine wine64 x11-utils)  # Windows tests
     ;;
   windows) need+=("${windows_need[@]}") ;;
@@ -140,8 +140,10 @@ case "$what" in
     cmake --build --preset release -j "$jobs"
     web_build
     windows_build
-    # Playwright from the lock file; it drives the system's chromium and downloads none.
-    (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
+    # Playwright and Puppeteer from the lock file; they drive the system's chromium and
+    # Firefox and download no browser.
+    (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 \
+      npm ci --no-audit --no-fund >/dev/null)
     # A short run of each fuzzer where clang and libFuzzer are installed (./build.sh fuzz
     # installs them): GLK_TEST_FUZZ_SECONDS each, 0 for none. Before the tests, so that
     # their summary closes the run.
