@@ -48,8 +48,11 @@ registry_mentions() {
   timeout 60 wineserver -w
   grep -hi glimmerletterkite "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"
 }
+# `reg` in the registry's view of the installer's own bits (a 32-bit installer's HKLM keys
+# are under WOW6432Node), whichever reg.exe Wine starts.
+reg() { wine reg "$@" "/reg:$view"; }
 reg_value() {  # reg_value KEY NAME: the value's data, as `reg query` prints it
-  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+  reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
     awk -v name="$2" '$1 == name { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print }'
 }
 lnk_names() { LC_ALL=C grep -qaF "$2" "$1" || strings -el "$1" | grep -qiF "$2"; }
@@ -58,7 +61,8 @@ lnk_names() { LC_ALL=C grep -qaF "$2" "$1" || strings -el "$1" | grep -qiF "$2";
 install() {
   local arch=$1 mode=$2 setup=$build_windows/glimmerletterkite-setup-$1.exe options=(/S)
   local dir start_menu desktop key win_dir program_files
-  [ "$arch" = i686 ] && program_files="Program Files (x86)" || program_files="Program Files"
+  view=64 program_files="Program Files"
+  [ "$arch" = x86_64 ] || view=32 program_files="Program Files (x86)"
   if [ "$mode" = all ]; then
     options+=(/ALLUSERS /DESKTOP)
     dir=$drive_c/$program_files/Glimmerletterkite
@@ -77,7 +81,8 @@ install() {
   [ -f "$setup" ] || { check "$what: $setup made" false; return; }
   # What an interrupted earlier run may have left goes first.
   rm -rf "$dir" "$start_menu" "$desktop"
-  wine reg delete "$key" /f >/dev/null 2>&1
+  rmdir "$user_dir/AppData/Local/Programs" 2>/dev/null
+  reg delete "$key" /f >/dev/null 2>&1
   # A screenshot of the user's, which the uninstall leaves where it is.
   mkdir -p "$wine_pictures/Glimmerletterkite"
   echo picture >"$wine_pictures/Glimmerletterkite/glimmerletterkite-$arch-$mode.png"
@@ -122,7 +127,7 @@ install() {
   check "$what: the uninstall removes $win_dir" wait_until 30 gone
   check "  no Start menu shortcut left" test ! -e "$start_menu"
   check "  no desktop shortcut left" test ! -e "$desktop"
-  check "  no $key left" bash -c "! wine reg query '$key' >/dev/null 2>&1"
+  check "  no $key left" bash -c "! wine reg query '$key' /reg:$view >/dev/null 2>&1"
   listing >"$out/after-$arch-$mode.txt"
   diff "$out/before-$arch-$mode.txt" "$out/after-$arch-$mode.txt" >"$out/left-$arch-$mode.diff"
   check "  drive C: as it was before the install, the screenshot still there ($(
