@@ -13,6 +13,7 @@
 #include "hosts/kit/wall_clock.h"
 #include "hosts/sound/alsa_sound_device.h"
 #include "hosts/terminal/kitty_image.h"
+#include "hosts/terminal/terminal_restore.h"
 #include "platform/cp866.h"
 
 namespace glk {
@@ -104,6 +105,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const HostOptions& options, std
   }
   host->graphics_available_ =
       options.graphics && (protocol != PixelProtocol::none || host->colours_ != ColourMode::none);
+  terminal_restore::strings_written(host->graphics_available_ && protocol != PixelProtocol::none);
   if (host->graphics_available_) {
     host->encoder_ =
         std::make_unique<PictureEncoder>(protocol, terminal_draws_sextants(environment_variable),

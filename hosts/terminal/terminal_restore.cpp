@@ -20,6 +20,7 @@ termios g_settings{};
 char g_leave[512];
 std::size_t g_leave_size = 0;
 std::atomic<bool> g_active{false};
+std::atomic<bool> g_strings{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 // A stack of its own for the handler, so that a crash from a stack overflow, which
@@ -63,6 +64,8 @@ void remember(const termios& settings, const char* leave, std::size_t size) {
 
 void set_active(bool active) { g_active = active; }
 
+void strings_written(bool written) { g_strings = written; }
+
 void restore(bool drain) {
   if (!g_active.exchange(false)) return;
   if (drain) {
@@ -72,6 +75,12 @@ void restore(bool drain) {
   } else {
     // The settings first: a terminal that no longer reads could hold the write up.
     tcsetattr(STDIN_FILENO, TCSANOW, &g_settings);
+    // An image cut short leaves its string open, and the terminal would take what follows
+    // for more of the image: the string terminator ends it (and means nothing elsewhere).
+    if (g_strings) {
+      ssize_t ignored = ::write(STDOUT_FILENO, "\x1b\\", 2);
+      (void)ignored;
+    }
     ssize_t ignored = ::write(STDOUT_FILENO, g_leave, g_leave_size);
     (void)ignored;
   }

@@ -14,6 +14,10 @@ namespace glk::terminal_restore {
 void remember(const termios& settings, const char* leave, std::size_t size);
 // Whether the program's own modes are in force, so that there is something to put back.
 void set_active(bool active);
+// Whether the program writes control strings (sixel, kitty or iTerm2 images), which an
+// end in the middle of a write leaves open: then `restore(false)` ends such a string
+// first, so that the terminal reads the bytes that give the screen back as sequences.
+void strings_written(bool written);
 // Puts the terminal back once, if the program's modes are in force: safe in a signal
 // handler. With `drain`, what was written goes out before the settings change (the
 // ordinary way out); without it nothing waits on the terminal (a crash).

@@ -1,7 +1,8 @@
 // crash_helper HOW: takes the terminal as the terminal host does, waits for a key, and then
 // dies as asked: "segv" (a write through a null pointer), "stack" (a stack overflow),
 // "abort", "fpe" (a division by zero), "ub" (a signed overflow, which ends a sanitizer
-// build). For the tests that the terminal comes back from every crash.
+// build), "image" (an abort in the middle of writing a sixel image, its string left
+// open). For the tests that the terminal comes back from every crash.
 #include <unistd.h>
 
 #include <climits>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "hosts/terminal/terminal_codes.h"
+#include "hosts/terminal/terminal_restore.h"
 #include "hosts/terminal/terminal_session.h"
 
 namespace {
@@ -39,6 +41,10 @@ int main(int argc, char** argv) {
     *static_cast<volatile int*>(nullptr) = 1;
   } else if (how == "stack") {
     g_sink = recurse(0, std::atoi("2000000000"));
+  } else if (how == "image") {
+    glk::terminal_restore::strings_written(true);
+    session.write("\x1bPq\"1;1;640;480#1;2;100;100;0#1!640~-#1!320~");
+    std::abort();
   } else if (how == "abort") {
     std::abort();
   } else if (how == "fpe") {

@@ -2,23 +2,30 @@
 # Every signal whose default action ends a process, sent to the program in tmux at the
 # menu and in a graphics screen: the terminal is given back (the normal screen, line
 # editing and echo, the cursor shown) and the shell sees the program ended by that very
-# signal (exit status 128 + its number).
+# signal (exit status 128 + its number). And an abort in the middle of writing an image
+# (by CRASH_HELPER): the terminal, which takes what follows an open image for more of it,
+# is given back too.
 #
-# Usage: tmux_signals_test.sh RUN_DIR OUT_DIR
+# Usage: tmux_signals_test.sh RUN_DIR OUT_DIR CRASH_HELPER
 # Exits 77 (skipped) when tmux is missing.
 set -u
 . "$(dirname "$0")/tmux_server.sh"
 tmux_server signals "$1" "$2"
+crash_helper=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 
 # Sent from outside (kill, timers, limits) and the faults' own, the real-time ones too.
 signals=(HUP TERM QUIT ALRM USR1 USR2 XCPU XFSZ VTALRM PROF PIPE IO STKFLT PWR
   SYS TRAP ABRT SEGV BUS FPE ILL RTMIN RTMIN+5 RTMAX)
 
-# start NAME: the program in session NAME of 80x25; when it ends, its exit status goes to
-# OUT/NAME.exit and the terminal's settings to OUT/NAME.stty, and the pane stays.
+# start NAME [PROGRAM ARG...]: the program (./glimmerletterkite --terminal unless named)
+# in session NAME of 80x25; when it ends, its exit status goes to OUT/NAME.exit and the
+# terminal's settings to OUT/NAME.stty, and the pane stays.
 start() {
-  T new-session -d -s "$1" -x 80 -y 25 \
-    "cd '$run_dir' && ulimit -c 0 && env -u COLORTERM -u TMUX -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANG=C.UTF-8 TERM=tmux-256color ./glimmerletterkite --terminal; echo \$? > '$out/$1.exit'; stty -a > '$out/$1.stty'; sleep 600"
+  local name=$1 program="./glimmerletterkite --terminal"
+  shift
+  [ $# -gt 0 ] && program="$*"
+  T new-session -d -s "$name" -x 80 -y 25 \
+    "cd '$run_dir' && ulimit -c 0 && env -u COLORTERM -u TMUX -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANG=C.UTF-8 TERM=tmux-256color $program; echo \$? > '$out/$name.exit'; stty -a > '$out/$name.stty'; sleep 600"
 }
 shows() { T capture-pane -p -t "$1" | grep -qF -- "$2"; }
 flag() { T display -p -t "$1" "#{$2}"; }
@@ -71,6 +78,14 @@ for i in "${!signals[@]}"; do
     check "$sig at the $where: terminal given back" restored "$s"
   done
 done
+
+# An abort while an image is written: its string is ended before the screen is given back.
+start image "$crash_helper" image
+check "image: the helper ready" wait_until 10 shows image ready
+T send-keys -t image k
+check "image: ended by SIGABRT" wait_until 10 ended image
+check "image: with 134 ($(cat "$out/image.exit"))" test "$(cat "$out/image.exit")" = 134
+check "image: terminal given back" restored image
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
