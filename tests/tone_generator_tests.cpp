@@ -17,6 +17,14 @@ std::vector<float> samples(ToneGenerator& g, std::size_t count) {
   return out;
 }
 
+// The first sample that is heard; the count when none is.
+std::size_t first_loud(const std::vector<float>& s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (std::fabs(s[i]) > 0.01f) return i;
+  }
+  return s.size();
+}
+
 int rising_crossings(const std::vector<float>& s) {
   int n = 0;
   for (std::size_t i = 1; i < s.size(); ++i) n += s[i - 1] < 0 && s[i] >= 0;
@@ -89,15 +97,9 @@ TEST(ToneGenerator, SilentOnlyOnceATonesOrBellsSoundHasFadedOut) {
 TEST(ToneGenerator, TimedFillStartsAndStopsATonesWhereItsTimeFallsInTheBuffer) {
   ToneGenerator g(kRate);
   std::vector<float> out(4800);  // 100 ms buffers
-  const auto loud_from = [&out] {
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      if (std::fabs(out[i]) > 0.01f) return i;
-    }
-    return out.size();
-  };
   g.set_tone(1000, 1'000'000);
   g.fill_timed(out.data(), out.size(), 1'025'000);  // asked 25 ms before the fill
-  EXPECT_NEAR(static_cast<double>(loud_from()), 4800 - 1200, 10);
+  EXPECT_NEAR(static_cast<double>(first_loud(out)), 4800 - 1200, 10);
   g.set_tone(0, 1'035'000);
   g.fill_timed(out.data(), out.size(), 1'125'000);  // stopped 90 ms before: at sample 480
   EXPECT_GT(std::fabs(out[470]) + std::fabs(out[460]), 0.2f);
@@ -105,7 +107,7 @@ TEST(ToneGenerator, TimedFillStartsAndStopsATonesWhereItsTimeFallsInTheBuffer) {
   // Asked for longer ago than a buffer (a late fill): from its first sample.
   g.set_tone(500, 1'130'000);
   g.fill_timed(out.data(), out.size(), 1'400'000);
-  EXPECT_LT(loud_from(), 48u);  // on the ramp's first millisecond
+  EXPECT_LT(first_loud(out), 48u);  // on the ramp's first millisecond
   // Nothing new asked for: the tone goes on from the first sample, at full level.
   g.fill_timed(out.data(), out.size(), 1'500'000);
   EXPECT_GT(*std::max_element(out.begin(), out.begin() + 96), 0.2f);
@@ -116,21 +118,15 @@ TEST(ToneGenerator, TimedFillStartsAndStopsATonesWhereItsTimeFallsInTheBuffer) {
 TEST(ToneGenerator, ScheduledFillPlaysEachToneTheLatencyAfterItWasAskedFor) {
   ToneGenerator g(kRate);
   std::vector<float> out(960);  // 20 ms buffers
-  const auto loud_from = [&out] {
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      if (std::fabs(out[i]) > 0.01f) return i;
-    }
-    return out.size();
-  };
   constexpr std::uint64_t kLatency = 100'000;
   g.set_tone(1000, 1'000'000);  // to be heard at 1.1 s
   // Filled at 1.01 s, heard from 1.05 s: all before the tone.
   g.fill_scheduled(out.data(), out.size(), 1'010'000, 40'000, kLatency);
-  EXPECT_EQ(loud_from(), out.size());
+  EXPECT_EQ(first_loud(out), out.size());
   EXPECT_FALSE(g.silent());
   // Heard from 1.09 s: the tone from 10 ms into the buffer.
   g.fill_scheduled(out.data(), out.size(), 1'030'000, 60'000, kLatency);
-  EXPECT_NEAR(static_cast<double>(loud_from()), 480, 10);
+  EXPECT_NEAR(static_cast<double>(first_loud(out)), 480, 10);
   // A device waiting longer than the latency: as soon as it can.
   g.set_tone(0, 1'040'000);
   g.fill_scheduled(out.data(), out.size(), 1'050'000, 200'000, kLatency);

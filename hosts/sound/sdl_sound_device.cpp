@@ -5,17 +5,28 @@
 #include <dlfcn.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 namespace glk {
-namespace {
 
-void audio_callback(void* user, Uint8* stream, int length) {
-  // SDL asks for each buffer as the one before it has been handed on to be played.
-  static_cast<ToneGenerator*>(user)->fill_timed(reinterpret_cast<float*>(stream),
-                                                static_cast<std::size_t>(length) / sizeof(float));
+// SDL asks for each buffer as the one before it has been handed on to be played. The first
+// is silence: SDL asks for it at once, before the stream keeps a pace, and a tone placed in
+// it would sound a few tens of milliseconds early.
+void SdlSoundDevice::play(void* user, std::uint8_t* stream, int length) {
+  auto& device = *static_cast<SdlSoundDevice*>(user);
+  auto* out = reinterpret_cast<float*>(stream);
+  const std::size_t count = static_cast<std::size_t>(length) / sizeof(float);
+  if (device.first_buffer_) {
+    device.first_buffer_ = false;
+    std::fill(out, out + count, 0.0f);
+    return;
+  }
+  device.source_->fill_timed(out, count);
 }
+
+namespace {
 
 #ifndef _WIN32
 // The ALSA library prints its own complaints on stderr when it finds no sound card; the
@@ -53,6 +64,7 @@ bool usable_sound_driver(const std::string& name) {
 bool SdlSoundDevice::open(ToneGenerator& source) {
   close();
   quiet_alsa_messages();
+  source_ = &source;
   const char* wanted = std::getenv("SDL_AUDIODRIVER");
   for (int i = 0; i < SDL_GetNumAudioDrivers() && device_ == 0; ++i) {
     const std::string name = SDL_GetAudioDriver(i);
@@ -63,8 +75,8 @@ bool SdlSoundDevice::open(ToneGenerator& source) {
     want.format = AUDIO_F32SYS;
     want.channels = 1;
     want.samples = kBufferSamples;
-    want.callback = audio_callback;
-    want.userdata = &source;
+    want.callback = play;
+    want.userdata = this;
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
@@ -72,6 +84,7 @@ bool SdlSoundDevice::open(ToneGenerator& source) {
       continue;
     }
     source.set_sample_rate(have.freq);
+    first_buffer_ = true;
     SDL_PauseAudioDevice(device_, 0);
   }
   return device_ != 0;

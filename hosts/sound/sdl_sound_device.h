@@ -29,7 +29,13 @@ class SdlSoundDevice final : public SoundDevice {
   static constexpr int kBufferSamples = 2048;
 
  private:
+  // SDL's audio callback, on SDL's audio thread.
+  static void play(void* user, std::uint8_t* stream, int length);
+
   std::uint32_t device_ = 0;
+  // THREADING: set before SDL's audio thread starts, then only that thread's.
+  ToneGenerator* source_ = nullptr;
+  bool first_buffer_ = false;
 };
 
 }  // namespace glk

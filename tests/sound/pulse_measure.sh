@@ -6,19 +6,12 @@
 #
 # Usage: pulse_measure.sh RUN_DIR OUT_DIR [SECONDS]   (default 30)
 set -u
-run_dir=$(cd "$1" && pwd)
-mkdir -p "$2"
-out=$(cd "$2" && pwd)
 seconds=${3:-30}
-rm -rf "${out:?}"/*
-. "$(dirname "$0")/../support/own_xvfb.sh"
-start_own_xvfb "$out" 1024x768x24 || exit 1
-. "$(dirname "$0")/../support/check.sh"
 . "$(dirname "$0")/pulse_servers.sh"
-trap stop_all EXIT
+begin_sound "$1" "$2" || exit 1
 
 for h in $hosts; do start_server "$h" || { echo "no sound server for $h"; exit 1; }; done
-start_hosts "$run_dir" || { echo "the hosts did not start"; exit 1; }
+start_hosts || { echo "the hosts did not start"; exit 1; }
 keys 0 6
 playing() { P "$1" pactl list sinks short | grep -q RUNNING; }
 for h in $hosts; do wait_until 10 playing "$h" || echo "$h: no tone within 10 s"; done
@@ -40,7 +33,8 @@ sleep "$seconds"
 tick=$(getconf CLK_TCK)
 for h in $hosts; do
   used=$(($(server_ticks "$h") - ${before[$h]}))
-  echo "$h host: sink suspended ${suspended_after[$h]:-never (20 s)} ms after the key;" \
+  when=${suspended_after[$h]:+${suspended_after[$h]} ms after the key}
+  echo "$h host: sink suspended ${when:-not within 20 s of the key};" \
     "server CPU at the menu $(awk -v u="$used" -v s="$seconds" -v t="$tick" \
       'BEGIN { printf "%.2f", 100 * u / (s * t) }') % of a core ($used ticks in $seconds s)"
 done

@@ -1,12 +1,24 @@
 # Sourced by the sound test and measurement: a PulseAudio server of their own for each host,
 # with a null sink "speaker" whose monitor can be recorded, in OUT/HOST/; the window host
-# (on the caller's own Xvfb) and the terminal host (in tmux) playing on them. The caller sets
-# `out`, sources tests/support/check.sh (wait_until) and own_xvfb.sh, and calls stop_all at
-# its end.
+# (on an Xvfb of their own) and the terminal host (in tmux) playing on them.
 #
-#   start_server H; P H COMMAND...; record H NAME; stop_recording H; suspended H;
-#   server_ticks H; start_hosts RUN_DIR; keys KEY...; stop_all
+#   begin_sound RUN_DIR OUT_DIR; start_server H; P H COMMAND...; record H NAME;
+#   stop_recording H; suspended H; server_ticks H; start_hosts; keys KEY...
 hosts="window terminal"
+sound_dir=$(dirname "${BASH_SOURCE[0]}")
+
+# begin_sound RUN_DIR OUT_DIR: sets `run_dir` and `out` (emptied), starts the Xvfb, and
+# stops everything at the script's end.
+begin_sound() {
+  run_dir=$(cd "$1" && pwd)
+  mkdir -p "$2"
+  out=$(cd "$2" && pwd)
+  rm -rf "${out:?}"/*
+  . "$sound_dir/../support/own_xvfb.sh"
+  . "$sound_dir/../support/check.sh"
+  start_own_xvfb "$out" 1024x768x24 || return 1
+  trap stop_all EXIT
+}
 declare -A server_pid recorder_pid
 socket="glk-sound-$$"
 T() { tmux -L "$socket" -f /dev/null "$@"; }
@@ -53,14 +65,14 @@ server_ticks() {  # server_ticks H: the CPU time its server has used, in clock t
   awk '{ print $14 + $15 }' "/proc/${server_pid[$1]}/stat"
 }
 
-start_hosts() {  # start_hosts RUN_DIR: both hosts, until the window and the menu show
+start_hosts() {  # start_hosts: both hosts, until the window and the menu show
   # The window host, SDL choosing its driver itself.
-  (cd "$1" && exec env $(client_env window) ./glimmerletterkite) \
+  (cd "$run_dir" && exec env $(client_env window) ./glimmerletterkite) \
     >"$out/window.log" 2>"$out/window.err" &
   app_pid=$!
   # The terminal host: no display, and a local session, so that it sounds.
   T new-session -d -s terminal -x 80 -y 25 \
-    "cd '$1' && env -u DISPLAY -u WAYLAND_DISPLAY -u SSH_CONNECTION -u TMUX $(client_env terminal) LANG=C.UTF-8 TERM=xterm-256color ./glimmerletterkite --terminal 2>'$out/terminal.err'; sleep 600"
+    "cd '$run_dir' && env -u DISPLAY -u WAYLAND_DISPLAY -u SSH_CONNECTION -u TMUX $(client_env terminal) LANG=C.UTF-8 TERM=xterm-256color ./glimmerletterkite --terminal 2>'$out/terminal.err'; sleep 600"
   wait_until 10 window_found && wait_until 10 terminal_menu
 }
 window_found() {

@@ -9,23 +9,14 @@
 # Usage: pulse_test.sh RUN_DIR OUT_DIR WAV_CHECK
 # Exits 77 (skipped) when PulseAudio, its ALSA plugin, tmux, Xvfb or xdotool are missing.
 set -u
-run_dir=$(cd "$1" && pwd)
-mkdir -p "$2"
-out=$(cd "$2" && pwd)
 wav_check=$3
 for tool in pulseaudio parecord pactl tmux Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 compgen -G "/usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so" >/dev/null ||
   { echo "skipped: no ALSA pulse plugin (libasound2-plugins)"; exit 77; }
-rm -rf "${out:?}"/*
-
-. "$(dirname "$0")/../support/own_xvfb.sh"
-start_own_xvfb "$out" 1024x768x24 || exit 1
-. "$(dirname "$0")/../support/check.sh"
-
 . "$(dirname "$0")/pulse_servers.sh"
-trap stop_all EXIT
+begin_sound "$1" "$2" || exit 1
 
 tones() {  # tones HOST NAME: the tone lines of what was recorded so far
   "$wav_check" "$out/$1-$2.wav" 2>/dev/null | grep '^tone'
@@ -39,7 +30,7 @@ at_least_tones() {  # at_least_tones N NAME HOST...: whether each recording has 
 for h in $hosts; do check "$h: sound server starts" start_server "$h" || exit 1; done
 for h in $hosts; do record "$h" animation; done
 
-check "both hosts start" start_hosts "$run_dir"
+check "both hosts start" start_hosts
 keys 0 6  # sound on, "Welcome"
 
 check "20 tones from each host" wait_until 60 at_least_tones 20 animation $hosts
