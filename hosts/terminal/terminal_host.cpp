@@ -12,7 +12,7 @@
 #include "hosts/kit/status_text.h"
 #include "hosts/kit/wall_clock.h"
 #include "hosts/sound/alsa_sound_device.h"
-#include "hosts/terminal/kitty_image.h"
+#include "hosts/terminal/png_picture.h"
 #include "hosts/terminal/terminal_restore.h"
 #include "platform/cp866.h"
 

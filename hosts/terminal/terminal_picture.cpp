@@ -8,7 +8,7 @@
 #include <cmath>
 #include <optional>
 
-#include "hosts/terminal/kitty_image.h"
+#include "hosts/terminal/png_picture.h"
 
 namespace glk {
 namespace {
@@ -97,15 +97,13 @@ ChafaCanvas* PictureEncoder::canvas_for(const CellArea& area, int cell_width, in
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  if (protocol_ == PixelProtocol::none || cell_width <= 0 || cell_height <= 0) {
+  // Pixels through chafa are sixel images only (kitty and iTerm2 get a PNG of their own).
+  if (protocol_ != PixelProtocol::sixel || cell_width <= 0 || cell_height <= 0) {
     chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
     chafa_canvas_config_set_symbol_map(config, symbols_);
   } else {
     chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
-    chafa_canvas_config_set_pixel_mode(
-        config, protocol_ == PixelProtocol::sixel   ? CHAFA_PIXEL_MODE_SIXELS
-                : protocol_ == PixelProtocol::kitty ? CHAFA_PIXEL_MODE_KITTY
-                                                    : CHAFA_PIXEL_MODE_ITERM2);
+    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
   }
   canvas_ = chafa_canvas_new(config);
   chafa_canvas_config_unref(config);
@@ -220,11 +218,13 @@ void PictureEncoder::give_memory_back() {
 
 std::string PictureEncoder::image(const Framebuffer& picture, const Palette& palette,
                                   const CellArea& area, int cell_width, int cell_height) {
-  if (protocol_ == PixelProtocol::kitty) {
-    // The picture at its own size, which the terminal scales; the two image numbers
-    // take turns, so that the new one is placed before the old one goes.
+  if (protocol_ == PixelProtocol::kitty || protocol_ == PixelProtocol::iterm2) {
+    // The picture at its own size, which the terminal scales.
     const std::string png = indexed_png(picture, palette);
     if (png.empty()) return {};
+    if (protocol_ == PixelProtocol::iterm2) return iterm2_picture(png, area.columns, area.rows);
+    // The two image numbers take turns, so that the new one is placed before the old one
+    // goes.
     const unsigned id = kitty_shown_ == 1 ? 2 : 1;
     std::string out = kitty_picture(png, area.columns, area.rows, id, kitty_shown_);
     kitty_shown_ = id;

@@ -1,6 +1,6 @@
 // The 640x480 graphics picture in a terminal: as an image in the terminal's own pixels
-// (sixel or iTerm2 through libchafa, kitty's as a PNG of its own, see kitty_image.h), or
-// as coloured block symbols in its character cells, through libchafa.
+// (sixel through libchafa, kitty's and iTerm2's as a PNG of its own, see png_picture.h),
+// or as coloured block symbols in its character cells, through libchafa.
 #pragma once
 
 #include <memory>

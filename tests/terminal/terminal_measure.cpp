@@ -1,6 +1,6 @@
 // terminal_measure: the terminal host's costs, measured on a pseudo-terminal: CPU and
 // bytes written while the menu waits, the time from a key to the screen's change, and
-// the bytes a second at the flying saucer as kitty images and as sixel images.
+// the bytes a second at the flying saucer as kitty, iTerm2 and sixel images.
 //
 //   terminal_measure PROGRAM [SECONDS [TERM]]    (run from the program's directory)
 //
@@ -116,11 +116,14 @@ int main(int argc, char** argv) {
   pty.type("\x03");
   pty.wait_exit(3000);
 
+  const double kitty =
+      saucer_rate(argv[1], {"TERM=xterm-kitty", "KITTY_WINDOW_ID=1"}, "\x1b[?62;22c", seconds);
+  const double iterm2 = saucer_rate(argv[1], {"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"},
+                                    "\x1b[?62;22c", seconds);
+  const double sixel = saucer_rate(argv[1], {"TERM=xterm-256color"}, "\x1b[?62;4;22c", seconds);
   std::printf(
-      "at the saucer for %d s in 100x37 cells of 10x20 pixels: %.0f bytes a second as kitty "
-      "images, %.0f as sixel images\n",
-      seconds,
-      saucer_rate(argv[1], {"TERM=xterm-kitty", "KITTY_WINDOW_ID=1"}, "\x1b[?62;22c", seconds),
-      saucer_rate(argv[1], {"TERM=xterm-256color"}, "\x1b[?62;4;22c", seconds));
+      "at the saucer for %d s in 100x37 cells of 10x20 pixels, bytes a second: %.0f as kitty "
+      "images, %.0f as iTerm2 images, %.0f as sixel images\n",
+      seconds, kitty, iterm2, sixel);
   return 0;
 }

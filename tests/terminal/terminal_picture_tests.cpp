@@ -97,8 +97,8 @@ TEST(TerminalPicture, SixelImageIsThePicturePixelForPixel) {
 }
 
 TEST(TerminalPicture, KittyAndITerm2Images) {
-  // kitty's is the picture at its own size as a PNG, a few hundred bytes for this one
-  // (kitty_image_tests.cpp reads it back); iTerm2's is the picture at the size shown.
+  // Both are the picture at its own size as a PNG, a few hundred bytes for this one
+  // (png_picture_tests.cpp reads them back).
   struct Case {
     PixelProtocol protocol;
     std::string start;
@@ -106,7 +106,7 @@ TEST(TerminalPicture, KittyAndITerm2Images) {
   };
   const Case cases[] = {
       {PixelProtocol::kitty, "\x1b_G", 300},
-      {PixelProtocol::iterm2, "\x1b]1337;File=", 1000},
+      {PixelProtocol::iterm2, "\x1b]1337;File=", 300},
   };
   for (const Case& c : cases) {
     PictureEncoder encoder(c.protocol, false);

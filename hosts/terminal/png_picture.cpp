@@ -1,4 +1,4 @@
-#include "hosts/terminal/kitty_image.h"
+#include "hosts/terminal/png_picture.h"
 
 #include <png.h>
 
@@ -122,6 +122,14 @@ std::string kitty_picture(const std::string& png, int columns, int rows, unsigne
   } while (at < data.size());
   if (replaced != 0) out += "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(replaced) + "\x1b\\";
   return out;
+}
+
+std::string iterm2_picture(const std::string& png, int columns, int rows) {
+  // The picture's own 4:3 is kept by the cells it is given; the terminal stretches it to
+  // them exactly.
+  return "\x1b]1337;File=inline=1;size=" + std::to_string(png.size()) +
+         ";width=" + std::to_string(columns) + ";height=" + std::to_string(rows) +
+         ";preserveAspectRatio=0;doNotMoveCursor=1:" + base64(png) + "\x1b\\";
 }
 
 }  // namespace glk

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "hosts/terminal/cell_grid.h"
-#include "hosts/terminal/kitty_image.h"
+#include "hosts/terminal/png_picture.h"
 #include "hosts/terminal/terminal_picture.h"
 #include "tests/terminal/kitty_decode.h"
 
@@ -13,7 +13,7 @@ namespace {
 using testing::decode_kitty;
 using testing::KittyCommand;
 
-TEST(KittyImage, Base64AsTheStandardHasIt) {
+TEST(PngPicture, Base64AsTheStandardHasIt) {
   const std::pair<const char*, const char*> cases[] = {
       {"", ""},
       {"f", "Zg=="},
@@ -45,7 +45,7 @@ Framebuffer stripes(Palette& palette) {
   return picture;
 }
 
-TEST(KittyImage, PngHasEveryPixelInThePicturesOwnColours) {
+TEST(PngPicture, PngHasEveryPixelInThePicturesOwnColours) {
   Palette palette;
   const Framebuffer picture = stripes(palette);
   const std::vector<KittyCommand> commands =
@@ -63,7 +63,7 @@ TEST(KittyImage, PngHasEveryPixelInThePicturesOwnColours) {
   EXPECT_EQ(wrong, 0);
 }
 
-TEST(KittyImage, NewImagePlacedWholeBeforeTheOldOneGoes) {
+TEST(PngPicture, NewImagePlacedWholeBeforeTheOldOneGoes) {
   // A noisy picture, whose PNG needs many chunks.
   Framebuffer picture;
   unsigned seed = 1;
@@ -96,7 +96,7 @@ TEST(KittyImage, NewImagePlacedWholeBeforeTheOldOneGoes) {
   EXPECT_EQ(decode_kitty(kitty_picture(png, 67, 25, 1, 0)).size(), 1u);
 }
 
-TEST(KittyImage, EncoderTakesTurnsAndEachImageReplacesTheOneBefore) {
+TEST(PngPicture, EncoderTakesTurnsAndEachImageReplacesTheOneBefore) {
   PictureEncoder encoder(PixelProtocol::kitty, false);
   Palette palette;
   const Framebuffer picture = stripes(palette);
@@ -114,7 +114,23 @@ TEST(KittyImage, EncoderTakesTurnsAndEachImageReplacesTheOneBefore) {
   }
 }
 
-TEST(KittyImage, SaucerFrameIsAFewKilobytes) {
+TEST(PngPicture, ITerm2PictureIsThePngStretchedToItsCells) {
+  Palette palette;
+  const Framebuffer picture = stripes(palette);
+  const std::string png = indexed_png(picture, palette);
+  const std::string out = iterm2_picture(png, 67, 25);
+  const std::string start = "\x1b]1337;File=";
+  ASSERT_EQ(out.substr(0, start.size()), start);
+  ASSERT_EQ(out.substr(out.size() - 2), "\x1b\\");
+  const std::size_t colon = out.find(':');
+  ASSERT_NE(colon, std::string::npos);
+  const std::string args = out.substr(start.size(), colon - start.size());
+  EXPECT_EQ(args, "inline=1;size=" + std::to_string(png.size()) +
+                      ";width=67;height=25;preserveAspectRatio=0;doNotMoveCursor=1");
+  EXPECT_EQ(testing::from_base64(out.substr(colon + 1, out.size() - colon - 3)), png);
+}
+
+TEST(PngPicture, SaucerFrameIsAFewKilobytes) {
   // Black, 400 yellow stars and a green patch of 43x24, as the saucer's frames are.
   Framebuffer picture;
   unsigned seed = 7;

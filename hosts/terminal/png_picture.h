@@ -1,7 +1,8 @@
-// The graphics picture in kitty's graphics protocol: sent small, as a PNG of its 16
-// colours at its own 640x480, for the terminal to scale into the cells it covers; and
-// replaced without a gap, the new image placed before the one it replaces is deleted, so
-// that the terminal never shows the cells empty while a frame comes in.
+// The graphics picture for terminals that scale images themselves, kitty and iTerm2: sent
+// small, as a PNG of its 16 colours at its own 640x480, for the terminal to scale into the
+// cells it covers. In kitty each picture is replaced without a gap, the new image placed
+// before the one it replaces is deleted, so that the terminal never shows the cells empty
+// while a frame comes in; in iTerm2 a picture simply takes the cells of the one before.
 #pragma once
 
 #include <string>
@@ -24,6 +25,10 @@ std::string base64(std::string_view bytes);
 // the protocol wants.
 std::string kitty_picture(const std::string& png, int columns, int rows, unsigned id,
                           unsigned replaced);
+
+// The sequence that shows `png` over `columns` x `rows` cells from the cursor in iTerm2's
+// protocol (WezTerm's too), stretched to them, the cursor left where it is.
+std::string iterm2_picture(const std::string& png, int columns, int rows);
 
 // What deletes every image the program placed, with its data.
 inline constexpr char kKittyDeleteAll[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
