@@ -37,6 +37,10 @@ EM_JS(void, js_show_text, (const char* utf8), {
   if (Module["glkText"]) Module["glkText"](utf8 ? UTF8ToString(utf8) : null);
 });
 
+EM_JS(void, js_show_text_row, (int row, const char* utf8), {
+  if (Module["glkTextRow"]) Module["glkTextRow"](row, UTF8ToString(utf8));
+});
+
 EM_JS(void, js_cursor, (int column, int row, int rgb), {
   if (Module["glkCursor"]) Module["glkCursor"](column, row, rgb);
 });
@@ -138,6 +142,7 @@ void paint(const void* rgba, int width, int height, int x, int y, int w, int h) 
   js_paint(rgba, width, height, x, y, w, h);
 }
 void show_text(const char* utf8) { js_show_text(utf8); }
+void show_text_row(int row, const char* utf8) { js_show_text_row(row, utf8); }
 void cursor(int column, int row, int rgb) { js_cursor(column, row, rgb); }
 void cursor_blink(double cycle_ms) { js_cursor_blink(cycle_ms); }
 void speaker_shape(double level, double ramp_seconds, double smoothing_hz, int bell_hz) {

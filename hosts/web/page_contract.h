@@ -31,6 +31,8 @@ void wake();
 void paint(const void* rgba, int width, int height, int x, int y, int w, int h);
 // The text screen as text, for screen readers; null while graphics are shown.
 void show_text(const char* utf8);
+// Row `row` (from 1) of the text screen shown last, when it alone changed.
+void show_text_row(int row, const char* utf8);
 // Where the text screen's cursor is and its colour (0xRRGGBB); column 0 while graphics are
 // shown. The page blinks it at the VGA's rate as an element over the canvas: a blink of the
 // canvas itself would make the browser draw a new frame eight times a second, which costs

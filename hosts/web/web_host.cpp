@@ -95,8 +95,28 @@ void WebHost::show_status(const Status& status) {
 }
 
 void WebHost::show_text(const TextScreen& screen) {
+  const bool mirrored = !canvas_.graphics() && mirrored_.has_value();
   canvas_.show_text(screen);
-  page::show_text(screen_text(screen).c_str());
+  // The screen readers' mirror: once a second the clock's row alone changes, and that row
+  // alone goes to the page, rather than the whole screen made into text again.
+  int changed_row = 0, changed_rows = 0;
+  for (int row = 1; mirrored && row <= kRows && changed_rows < 2; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (screen.at(column, row).ch != mirrored_->at(column, row).ch) {
+        changed_row = row;
+        ++changed_rows;
+        break;
+      }
+    }
+  }
+  if (!mirrored || changed_rows > 1) {
+    page::show_text(screen_text(screen).c_str());
+  } else if (changed_rows == 1) {
+    std::string text = row_text(screen, changed_row);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    page::show_text_row(changed_row, text.c_str());
+  }
+  mirrored_ = screen;
 }
 
 void WebHost::show_graphics(const Framebuffer& picture, const Palette& palette) {
@@ -233,6 +253,7 @@ void WebHost::wait_for_restart(int code) {
   typed_.take_changed();
   page::keys_typed("");
   clock_started_ = false;
+  mirrored_.reset();  // the page hears the whole screen of each start
   page::program_started();
 }
 

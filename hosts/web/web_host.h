@@ -97,6 +97,7 @@ class WebHost : public Host, private WaitAnswers {
   std::unique_ptr<GifRecorder> recorder_;
 
   Canvas canvas_{TextMirror::Cursor::elsewhere};  // the page blinks the cursor
+  std::optional<TextScreen> mirrored_;            // the text screen the page's mirror has
   struct Cursor {
     int column = 0, row = 0;  // 0: none, while graphics are shown
     std::uint32_t rgb = 0;

@@ -39,6 +39,12 @@ Module.glkText = (text) => {
   shown.push(text);
   if (text !== null) screen = text;
 };
+// A row alone, when only it changed.
+Module.glkTextRow = (row, text) => {
+  const rows = screen.split('\n');
+  rows[row - 1] = text;
+  screen = rows.join('\n');
+};
 Module.onProgramEnd = (code) => {
   ended = code;
 };

@@ -261,12 +261,23 @@ async function accessible(browser, url) {
     new MutationObserver(() => window.__spoken.push(document.getElementById('announce').textContent))
       .observe(document.getElementById('announce'), { childList: true, characterData: true, subtree: true });
   });
+  // What changes in the mirror meanwhile: the clock's row's text, in place, and nothing else.
+  await page.evaluate(() => {
+    const mirrorElement = document.getElementById('screen-text');
+    window.__mirrored = [];
+    new MutationObserver((records) => window.__mirrored.push(...records.map((r) => r.type === 'characterData' ?
+      [...mirrorElement.children].indexOf(r.target.parentNode) : r.type)))
+      .observe(mirrorElement, { childList: true, characterData: true, subtree: true, attributes: true });
+  });
   const clockBefore = (await mirror(page)).split('\n')[23];
   await page.waitForTimeout(2300);
   const clockAfter = (await mirror(page)).split('\n')[23];
   const spoken = await page.evaluate(() => window.__spoken);
   report.check('a11y: the clock\'s ticking is not read out', clockBefore !== clockAfter && spoken.length === 0,
     `${clockBefore} / ${clockAfter} / ${JSON.stringify(spoken)}`);
+  const mirrored = await page.evaluate(() => window.__mirrored);
+  report.check('a11y: as the clock ticks, the mirror changes the clock\'s row alone, in place',
+    mirrored.length >= 2 && mirrored.every((row) => row === 23), JSON.stringify(mirrored));
   // The clock's every form, a hundredth of one digit among them (one tick in ten), handed
   // to the page as the program hands it the screen: never read out.
   const saidOfClocks = await page.evaluate(async (screen) => {

@@ -1,6 +1,6 @@
 // "Save picture", "Record" and "Copy link": downloads named like the desktop's captures,
 // a notice over the picture naming each, and a link that types the keys typed so far.
-import { $ } from './dom.js';
+import { $, showForAWhile } from './dom.js';
 import { tell } from './status.js';
 import { say } from './words.js';
 
@@ -9,15 +9,7 @@ import { say } from './words.js';
 // a live region of its own, so that the status line keeps saying what the program does.
 const captureNotice = $('capture-notice');
 const kCaptureNoticeMs = 4000;
-let captureNoticeTimer = 0;
-function showCaptureNotice(text) {
-  captureNotice.textContent = text;
-  captureNotice.hidden = false;
-  clearTimeout(captureNoticeTimer);
-  captureNoticeTimer = setTimeout(() => {
-    captureNotice.hidden = true;
-  }, kCaptureNoticeMs);
-}
+const showCaptureNotice = (text) => showForAWhile(captureNotice, text, kCaptureNoticeMs);
 
 // A download of `blob` named like the desktop's captures: glimmerletterkite-DATE-TIME.EXT.
 function download(blob, extension) {

@@ -32,6 +32,7 @@ export function connect(page) {
     glkCursor: page.cursor,
     glkCursorBlink: page.cursorBlink,
     glkText: page.text,
+    glkTextRow: page.textRow,
     glkInput: queue,
     glkInputKinds: Input,
     glkShot: page.shot,

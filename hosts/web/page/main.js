@@ -14,7 +14,7 @@ import { connect } from './contract.js';
 import { keysTyped, recorded, savePicture } from './captures.js';
 import { listen, offerRestart } from './controls.js';
 import { keepOffline, load } from './loader.js';
-import { noteTyped, showText } from './mirror.js';
+import { noteTyped, showText, showTextRow } from './mirror.js';
 import { moveCursor, paint, setBlinkCycle } from './screen.js';
 import { speaker, wakeOnFirstInput } from './speaker.js';
 import { programEnded, programSays, programStarted, showNotice, tell } from './status.js';
@@ -30,6 +30,7 @@ connect({
   cursor: moveCursor,
   cursorBlink: setBlinkCycle,
   text: showText,
+  textRow: showTextRow,
   shot: savePicture,
   recorded,
   keysTyped: (schedule) => {

@@ -16,7 +16,7 @@ let lastKey = '';
 const kAnnouncedMs = 3000;
 let announceTimer = 0;
 function sayPolitely(text, lang) {
-  announce.lang = lang;
+  setLang(announce, lang);
   announce.textContent = text;
   clearTimeout(announceTimer);
   announceTimer = setTimeout(() => {
@@ -25,14 +25,29 @@ function sayPolitely(text, lang) {
 }
 // The mirror holds a block a row, so that a new second on the clock lays out one row
 // again, not the whole screen.
+// Each row's text is one text node, whose characters change in place: cheaper for the
+// browser than a new node each second.
+const rowTexts = [];
+function mirrorRow(lines, i) {
+  const text = i + 1 < lines.length ? `${lines[i]}\n` : lines[i];
+  if (rowTexts[i].data !== text) rowTexts[i].data = text;
+}
 function mirrorRows(lines) {
-  while (screenText.children.length > lines.length) screenText.lastChild.remove();
-  while (screenText.children.length < lines.length) screenText.append(document.createElement('div'));
-  lines.forEach((line, i) => {
-    const row = screenText.children[i];
-    const text = i + 1 < lines.length ? `${line}\n` : line;
-    if (row.textContent !== text) row.textContent = text;
-  });
+  while (rowTexts.length > lines.length) {
+    screenText.lastChild.remove();
+    rowTexts.pop();
+  }
+  while (rowTexts.length < lines.length) {
+    const row = document.createElement('div');
+    rowTexts.push(row.appendChild(document.createTextNode('')));
+    screenText.append(row);
+  }
+  for (let i = 0; i < lines.length; i += 1) mirrorRow(lines, i);
+}
+// Setting `lang`, even to the value it has, makes the browser work out the style of all
+// the element holds again.
+function setLang(element, lang) {
+  if (element.lang !== lang) element.lang = lang;
 }
 // The clock as the menu writes it, "9:05:08:5": its hundredths have no leading zero.
 const clockless = (row) => row.replace(/\d{1,2}(:\d{1,2}){1,3}([.,]\d+)?/g, '#');
@@ -41,18 +56,33 @@ export function showText(text) {
   if (text === null) {
     const item = menuItems.get(lastKey) || chosenItem;
     const sentence = say.graphics(item);
-    screenText.lang = language;
+    setLang(screenText, language);
     mirrorRows([sentence]);
     sayPolitely(sentence, language);
     rows = [];
     return;
   }
   const now = text.split('\n');
+  // Once a second the clock's row alone changes, and nothing else: that row alone goes to
+  // the mirror, with nothing to read out, no new language, no new menu.
+  const moved = [];
+  if (now.length === rows.length) {
+    for (let i = 0; i < now.length && moved.length < 2; i += 1) if (now[i] !== rows[i]) moved.push(i);
+  }
+  if (now.length === rows.length && moved.length < 2) {
+    if (moved.length === 0) return;
+    const [i] = moved;
+    if (clockless(now[i]) === clockless(rows[i])) {
+      mirrorRow(now, i);
+      rows = now;
+      return;
+    }
+  }
   // A row that is only a clock is never read; one with a clock, when the rest changed.
   const changed = now.filter((row, i) => !['', '#'].includes(clockless(row).trim()) &&
     (rows[i] === undefined || clockless(rows[i]) !== clockless(row)));
   const screenLanguage = /[\u0400-\u04ff]/.test(text) ? 'ru' : 'en';
-  screenText.lang = screenLanguage;
+  setLang(screenText, screenLanguage);
   mirrorRows(now);
   if (changed.length > 0) sayPolitely(changed.map((row) => row.trim()).join('\n'), screenLanguage);
   // The menu's items, "(6)  Готовый пример", by their keys.
@@ -65,6 +95,14 @@ export function showText(text) {
   else if (menuItems.has(lastKey)) chosenItem = menuItems.get(lastKey);
   rows = now;
 }
+// Row `row` (from 1) of the text screen shown last, when it alone changed.
+export function showTextRow(row, text) {
+  if (!Number.isInteger(row) || row < 1 || row > rows.length) return;
+  const now = rows.slice();
+  now[row - 1] = text;
+  showText(now.join('\n'));
+}
+
 // The keys the program has been handed since it started, as a link writes them
 // ("500:6,1200:{13}"): the last one, if a character, may be a menu's key, which names the
 // screen it opens.

@@ -1,6 +1,6 @@
 // The status line under the picture, the notice over the picture when the program cannot
 // run, and the page's title.
-import { $ } from './dom.js';
+import { $, showForAWhile } from './dom.js';
 import { language } from './words.js';
 
 // The status line: a message of the page's own (a file saved, a link copied, the
@@ -46,20 +46,10 @@ function endMessage() {
 // picture or a capture; a live region of its own, the status line's stand-in.
 const screenStatus = $('screen-status');
 const kScreenStatusMs = 5000;
-let screenStatusTimer = 0;
 function statusOutOfSight() {
   if (status.offsetParent === null) return true;
   const box = status.getBoundingClientRect();
   return box.bottom <= 0 || box.top >= window.innerHeight;
-}
-function showOverPicture(text, lang) {
-  screenStatus.lang = lang;
-  screenStatus.textContent = text;
-  screenStatus.hidden = false;
-  clearTimeout(screenStatusTimer);
-  screenStatusTimer = setTimeout(() => {
-    screenStatus.hidden = true;
-  }, kScreenStatusMs);
 }
 
 // From the program: what it does now. A hold by Pause shows at once, over any message.
@@ -68,7 +58,9 @@ export function programSays(text, lang, paused) {
   programStatus = { text, language: lang === 'en' ? 'en' : 'ru' };
   if (paused) endMessage();
   showLine();
-  if (changed && !troubled && statusOutOfSight()) showOverPicture(text, programStatus.language);
+  if (changed && !troubled && statusOutOfSight()) {
+    showForAWhile(screenStatus, text, kScreenStatusMs, programStatus.language);
+  }
 }
 // The program starts (again): the message of its last end goes.
 export function programStarted() {
