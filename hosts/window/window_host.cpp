@@ -3,22 +3,6 @@
 // The program has its own main(): SDL's replacement of it is not wanted on any system.
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
-#if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xproto.h>
-#include <X11/Xutil.h>
-// Xlib's name for its return codes would hide the program's Status.
-#undef Status
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +17,7 @@
 #include "hosts/window/window_main.h"
 #include "hosts/window/window_notice.h"
 #include "hosts/window/window_size.h"
+#include "hosts/window/window_system.h"
 #include "platform/keyboard.h"
 
 namespace glk {
@@ -45,33 +30,6 @@ constexpr std::uint64_t kTitleMessageMs = 2000;
 // How long the notice over the picture says it.
 constexpr std::uint64_t kNoticeMs = 4000;
 constexpr const char* kName = "Glimmerletterkite";
-
-#ifndef _WIN32
-// SDL wakes its own event wait by sending an event to the program's window over a second
-// display connection. When the window is closed during such a wait, that event can reach
-// the X server after the window is gone, and Xlib's default error handler would then end
-// the program with exit code 1. That one error is harmless; every other goes on to the
-// handler that was there before.
-XErrorHandler g_previous_x_error_handler = nullptr;
-
-int on_x_error(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
-  return g_previous_x_error_handler != nullptr ? g_previous_x_error_handler(display, error) : 0;
-}
-#else
-// Windows gives Ctrl+Pause as a key of its own, VK_CANCEL, which SDL reports as another key
-// (NumLock, under Wine) or not at all; it is taken from the window's messages instead, and
-// comes back as an event of the program's own.
-Uint32 g_break_event = 0;
-
-void SDLCALL watch_for_break(void*, void*, unsigned int message, Uint64 key, Sint64) {
-  if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && key == VK_CANCEL) {
-    SDL_Event event{};
-    event.type = g_break_event;
-    SDL_PushEvent(&event);
-  }
-}
-#endif
 
 // Where the picture goes in a window of `w` x `h`: the largest 4:3 rectangle, centred.
 SDL_Rect picture_place(int w, int h) {
@@ -93,60 +51,10 @@ WindowSize default_window_size() {
   return first_window_size(usable.w, usable.h);
 }
 
-// Whether the window is on an X display that no window manager runs: then nobody acts on
-// a request for full screen.
-bool without_window_manager([[maybe_unused]] SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return false;
-  }
-  Display* display = info.info.x11.display;
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-  if (check == None) return true;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  const bool found =
-      XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                         &format, &count, &after, &data) == Success &&
-      type == XA_WINDOW && count == 1;
-  if (data != nullptr) XFree(data);
-  return !found;
-#else
-  return false;
-#endif
-}
-
-// Sets the window's title to `utf8`. SDL gives X the title through the C library's
-// locale, in which the program (which keeps the "C" locale) loses every character outside
-// ASCII; on X the title is therefore set again here: as UTF-8 for window managers and
-// tools that read _NET_WM_NAME, and as compound text for those that read only WM_NAME.
+// Sets the window's title to `utf8`, for SDL and the window system beneath it.
 void set_window_title(SDL_Window* window, const std::string& utf8) {
   SDL_SetWindowTitle(window, utf8.c_str());
-#if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
-  const ::Window xwindow = info.info.x11.window;
-  const Atom utf8_string = XInternAtom(display, "UTF8_STRING", False);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-  const int length = static_cast<int>(utf8.size());
-  for (const char* name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
-    XChangeProperty(display, xwindow, XInternAtom(display, name, False), utf8_string, 8,
-                    PropModeReplace, bytes, length);
-  }
-  char* list[] = {const_cast<char*>(utf8.c_str())};
-  XTextProperty property{};
-  if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &property) >= Success) {
-    XSetWMName(display, xwindow, &property);
-    XFree(property.value);
-  }
-  XFlush(display);
-#endif
+  window_system::set_title(window, utf8);
 }
 
 std::uint64_t steady_us() {
@@ -164,20 +72,10 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
   // The window's pixels go straight to the display: through a GL texture they would cost
   // a software GL renderer's threads on machines without a GPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Before SDL starts: SDL sets a handler of its own on top, and puts back the one it
-  // found when it shuts down, before it closes its display connections.
-#ifndef _WIN32
-  g_previous_x_error_handler = XSetErrorHandler(on_x_error);
-#endif
   // SDL falls back to drivers that show nothing; unless asked for, they are no display.
-  // With only an X display there is no point in trying the others (and their messages).
   // A display server busy enough to refuse a connection for a moment gets a few more tries.
   const bool driver_asked = std::getenv("SDL_VIDEODRIVER") != nullptr;
-#ifndef _WIN32
-  if (!driver_asked && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  }
-#endif
+  window_system::before_sdl_starts(driver_asked);
   for (int attempt = 1;; ++attempt) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
       const std::string driver = SDL_GetCurrentVideoDriver();
@@ -190,10 +88,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
     if (attempt == 5) return nullptr;
     SDL_Delay(100);
   }
-#ifdef _WIN32
-  if (g_break_event == 0) g_break_event = SDL_RegisterEvents(1);
-  SDL_SetWindowsMessageHook(watch_for_break, nullptr);
-#endif
+  window_system::after_sdl_started();
   // After SDL's own handlers for SIGINT and SIGTERM (which close the window, keeping a
   // recording): the other signals that end the program leave no capture cut short.
   remove_unfinished_captures_on_signals();
@@ -399,7 +294,7 @@ void WindowHost::update_title() {
 void WindowHost::toggle_fullscreen() {
   canvas_.repaint_all();
   const bool sdl_full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  if (!without_window_manager(window_)) {
+  if (!window_system::without_window_manager(window_)) {
     SDL_SetWindowFullscreen(window_, sdl_full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
@@ -431,12 +326,10 @@ std::uint64_t WindowHost::now_ms() { return steady_us() / 1000; }
 TimeOfDay WindowHost::time_of_day() { return wall_time_of_day(); }
 
 void WindowHost::handle(const SDL_Event& event, KeyboardInput& keyboard) {
-#ifdef _WIN32
-  if (g_break_event != 0 && event.type == g_break_event) {
+  if (window_system::is_break(event)) {
     keyboard.press_break();
     return;
   }
-#endif
   switch (event.type) {
     case SDL_QUIT: keyboard.request_quit(); break;
     case SDL_WINDOWEVENT:
