@@ -52,6 +52,8 @@ if ! wait_until 20 kitty_window; then
   kill -0 "$app_pid" 2>/dev/null || { echo "skipped: kitty cannot start here"; cat "$out/kitty.log"; exit 77; }
 fi
 check "kitty: the menu shown" wait_until 20 menu_shown
+# With no window manager the keys go to the window under the pointer.
+xdotool mousemove 100 100
 xdotool type 8
 check "kitty: the saucer shown" wait_until 10 saucer_shown
 
