@@ -51,6 +51,10 @@ TEST(ReplayPlan, CommandLinesGiveTheirPlans) {
                       {Out::png, 300, 300, "b:c.png"}};
          p.end_ms = 69000;
        })},
+      {{"--wav", "2000-9500:a.WAV", "--wav", "0-44739242:b.wav"}, plan_with([](ReplayPlan& p) {
+         p.outputs = {{Out::wav, 2000, 9500, "a.WAV"}, {Out::wav, 0, 44739242, "b.wav"}};
+         p.end_ms = 44799242;
+       })},
       // --until sets the end even before what is asked for.
       {{"--text", "5000", "--until", "2000"}, plan_with([](ReplayPlan& p) {
          p.outputs = {{Out::text, 5000, 0, ""}};
@@ -112,6 +116,15 @@ TEST(ReplayPlan, WrongCommandLinesSayWhatIsWrong) {
       {{"--gif", "3000-2000:"}, "a GIF must end after it starts: 3000-2000:"},
       {{"--gif", "1000-2000:"}, "--gif needs a file name: 1000-2000:"},
       {{"--gif", "1000-2x00:a.gif"}, "not a time in milliseconds: 2x00"},
+      {{"--wav", "3000-3000:x.wav"}, "a recording must end after it starts: 3000-3000:x.wav"},
+      {{"--wav", "3000-2000:x.wav"}, "a recording must end after it starts: 3000-2000:x.wav"},
+      {{"--wav", "1000:x.wav"}, "expected FROM-TO:FILE, got 1000:x.wav"},
+      {{"--wav", "1000-2000:"}, "--wav needs a file name: 1000-2000:"},
+      {{"--wav", "1000-2000:x.mp3"}, "--wav writes a .wav file, not x.mp3"},
+      {{"--wav", "1000-2000:.wav"}, "--wav writes a .wav file, not .wav"},
+      // 2^32 bytes of 16-bit samples at 48 kHz: a little over 12 hours.
+      {{"--wav", "0-44739243:x.wav"}, "a WAV file holds at most 44739242 ms: 0-44739243:x.wav"},
+      {{"--video", "5-4:x.mkv"}, "a recording must end after it starts: 5-4:x.mkv"},
       {{"--keys", "500:{256}"},
        "not a key byte: {256} (a number from 0 to 255, break, pause or close)"},
       {{"--keys", "500:{Break}"},

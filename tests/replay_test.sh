@@ -56,6 +56,10 @@ check 1 "cannot write /dev/full" --png 1000:/dev/full
 check 1 "cannot write /nonexistent-glk-directory/x.gif: No such file or directory" \
   --gif 1000-2000:/nonexistent-glk-directory/x.gif
 check 1 "cannot write /dev/full: No space left on device" --gif 1000-9000:/dev/full
+check 2 "a recording must end after it starts: 3000-2000:$out/x.wav" --wav "3000-2000:$out/x.wav"
+check 2 "--wav writes a .wav file, not $out/x.gif" --wav "1000-2000:$out/x.gif"
+check 1 "cannot write /nonexistent-glk-directory/x.wav: No such file or directory" \
+  --wav 1000-2000:/nonexistent-glk-directory/x.wav
 check 1 "the program ended at 1500 ms: $out/late.png (5600 ms) not written" \
   "${end[@]}" --png 5600:"$out/late.png"
 check 1 "the program ended at 1500 ms: the text at 5600 ms not printed" "${end[@]}" --text 5600
@@ -63,7 +67,9 @@ check 1 "the program ended at 1500 ms: $out/late.gif (1000-3000 ms) not written"
   "${end[@]}" --gif 1000-3000:"$out/late.gif"
 check 1 "the run ended at 2000 ms: $out/late.png (5600 ms) not written" \
   --until 2000 --png 5600:"$out/late.png"
-for f in late.png late.gif; do
+check 1 "the program ended at 1500 ms: $out/late.wav (1000-3000 ms) not written" \
+  "${end[@]}" --wav 1000-3000:"$out/late.wav"
+for f in late.png late.gif late.wav; do
   [ ! -e "$out/$f" ] || { echo "FAIL: $f was left behind"; failures=$((failures + 1)); }
 done
 # A GIF of the ready example's first frames: "wrote", and a GIF file.

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "hosts/kit/messages.h"
+#include "hosts/kit/wav_write.h"
+#include "tools/clip_format.h"
 
 namespace glk {
 namespace {
@@ -54,8 +56,9 @@ TimeOfDay parse_time(std::string_view s, const Messages& say) {
   return {fields[0], fields[1], fields[2], fields[3]};
 }
 
-// FROM-TO:FILE of --gif.
-ReplayOutput parse_gif(std::string_view arg, std::string_view v, const Messages& say) {
+// FROM-TO:FILE of --gif, --wav and --video.
+ReplayOutput parse_stretch(ReplayOutput::Kind kind, std::string_view arg, std::string_view v,
+                           const Messages& say) {
   const auto colon = v.find(':');
   const auto dash = v.find('-');
   if (colon == std::string_view::npos || dash == std::string_view::npos || dash > colon) {
@@ -63,9 +66,25 @@ ReplayOutput parse_gif(std::string_view arg, std::string_view v, const Messages&
   }
   const std::uint64_t from = parse_ms(v.substr(0, dash), say);
   const std::uint64_t to = parse_ms(v.substr(dash + 1, colon - dash - 1), say);
-  if (to <= from) fault(glk::fill(say.gif_ends_too_soon, v));
+  if (to <= from) {
+    fault(glk::fill(
+        kind == ReplayOutput::Kind::gif ? say.gif_ends_too_soon : say.clip_ends_too_soon, v));
+  }
   if (colon + 1 == v.size()) fault(glk::fill(say.needs_file_name, arg, v));
-  return {ReplayOutput::Kind::gif, from, to, std::string(v.substr(colon + 1))};
+  const std::string_view file = v.substr(colon + 1);
+  if (kind == ReplayOutput::Kind::wav) {
+    if (!has_extension(file, ".wav")) fault(glk::fill(say.wav_file_type, file));
+    if ((to - from) * 48 > WavWriter::kMaxSamples) {
+      fault(glk::fill(say.wav_too_long, std::to_string(WavWriter::kMaxSamples / 48), v));
+    }
+  }
+  if (kind == ReplayOutput::Kind::video) {
+#ifndef GLK_VIDEO
+    fault(std::string(say.video_not_built));
+#endif
+    if (!clip_container(file)) fault(glk::fill(say.video_file_type, file));
+  }
+  return {kind, from, to, std::string(file)};
 }
 
 }  // namespace
@@ -111,7 +130,11 @@ ReplayCommand parse_replay_command(std::span<const std::string_view> args,
         if (file.empty()) fault(glk::fill(say.needs_file_name, arg, v));
         plan.outputs.push_back({ReplayOutput::Kind::png, at, at, std::move(file)});
       } else if (arg == "--gif") {
-        plan.outputs.push_back(parse_gif(arg, value(), say));
+        plan.outputs.push_back(parse_stretch(ReplayOutput::Kind::gif, arg, value(), say));
+      } else if (arg == "--wav") {
+        plan.outputs.push_back(parse_stretch(ReplayOutput::Kind::wav, arg, value(), say));
+      } else if (arg == "--video") {
+        plan.outputs.push_back(parse_stretch(ReplayOutput::Kind::video, arg, value(), say));
       } else {
         fault(glk::fill(say.unknown_argument, arg));
       }

@@ -19,13 +19,14 @@ namespace glk {
 // overflowing the clock's arithmetic.
 inline constexpr std::uint64_t kReplayMaxMs = 1'000'000'000'000;
 
-// Something to show of the run: the text screen printed, a PNG or a GIF written.
+// Something to show of the run: the text screen printed, a PNG, a GIF, the speaker's
+// sound (WAV) or a video clip written.
 struct ReplayOutput {
-  enum class Kind { text, png, gif };
+  enum class Kind { text, png, gif, wav, video };
   Kind kind = Kind::text;
-  std::uint64_t at = 0;  // the moment; for a GIF, where it starts
-  std::uint64_t to = 0;  // for a PNG its moment again, for a GIF where it ends, else 0
-  std::string file;      // for a PNG or a GIF
+  std::uint64_t at = 0;  // the moment; for a stretch of time (GIF, WAV, video), its start
+  std::uint64_t to = 0;  // for a PNG its moment again, for a stretch its end, else 0
+  std::string file;      // for all but the text
   bool operator==(const ReplayOutput&) const = default;
 };
 

@@ -19,7 +19,9 @@
 #include "hosts/kit/screen_dump.h"
 #include "hosts/kit/text_screen_render.h"
 #include "hosts/kit/vga_blink.h"
+#include "hosts/kit/wav_write.h"
 #include "hosts/virtual/virtual_host.h"
+#include "tools/speaker_track.h"
 
 namespace glk {
 namespace {
@@ -39,7 +41,9 @@ struct Job {
       case ReplayOutput::Kind::text:
         return fill(messages(language).text_at, std::to_string(out.at));
       case ReplayOutput::Kind::png: return out.file + " (" + std::to_string(out.at) + " ms)";
-      case ReplayOutput::Kind::gif: break;
+      case ReplayOutput::Kind::gif:
+      case ReplayOutput::Kind::wav:
+      case ReplayOutput::Kind::video: break;
     }
     return out.file + " (" + std::to_string(out.at) + "-" + std::to_string(out.to) + " ms)";
   }
@@ -125,6 +129,13 @@ void cannot_write(Job& job, const std::string& message) {
   job.state = Job::failed;
 }
 
+// A file made.
+void wrote(Job& job) {
+  before_output();
+  std::cout << "wrote " << job.out.file << "\n";
+  job.state = Job::made;
+}
+
 // What is shown now as pixels, as a VGA shows it: the picture, or the text screen in
 // blink phase `phase`.
 struct ShownPixels {
@@ -166,9 +177,7 @@ void write_picture(const VirtualHost& host, Job& job) {
                            system_reason(why, job.language)));
     return;
   }
-  before_output();
-  std::cout << "wrote " << job.out.file << "\n";
-  job.state = Job::made;
+  wrote(job);
 }
 
 // --gif: a frame at its start, at every picture handed over, and at every change of the
@@ -196,9 +205,7 @@ class GifCapture {
   void finish(Job& job) {
     if (job.state != Job::recording) return;
     if (job.recorder->finish(job.out.to)) {
-      before_output();
-      std::cout << "wrote " << job.out.file << "\n";
-      job.state = Job::made;
+      wrote(job);
     } else {
       cannot_write(job, job.recorder->error(job.language));
     }
@@ -227,6 +234,28 @@ class GifCapture {
   VirtualHost& host_;
   ShownPixels scratch_;
 };
+
+// --wav: the speaker's sound from the start to the end of the stretch, made at its end from
+// the tone log.
+void write_sound(const VirtualHost& host, Job& job) {
+  const std::uint64_t count = (job.out.to - job.out.at) * SpeakerTrack::kSamplesPerMs;
+  WavWriter wav(job.out.file, SpeakerTrack::kSampleRate, count);
+  SpeakerTrack track(job.out.at);
+  std::vector<std::int16_t> samples;
+  constexpr std::uint64_t kChunk = 1 << 16;
+  const std::uint64_t end = job.out.to * SpeakerTrack::kSamplesPerMs;
+  while (wav.ok() && track.position() < end) {
+    samples.clear();
+    track.render_to(host.sounds(), std::min(end, track.position() + kChunk), samples);
+    wav.write(samples);
+  }
+  if (!wav.finish()) {
+    cannot_write(job, fill(messages(job.language).cannot_write, job.out.file,
+                           system_reason(wav.error_number(), job.language)));
+    return;
+  }
+  wrote(job);
+}
 
 void add_key(VirtualHost& host, const ScriptedKey& key) {
   switch (key.kind) {
@@ -279,6 +308,10 @@ int run_replay(const ReplayPlan& plan, Language language, bool show_progress) {
         host.watch_at(job.out.at, [&capture, &job](const VirtualHost&) { capture.start(job); });
         host.watch_at(job.out.to, [&capture, &job](const VirtualHost&) { capture.finish(job); });
         break;
+      case ReplayOutput::Kind::wav:
+        host.watch_at(job.out.to, [&job](const VirtualHost& h) { write_sound(h, job); });
+        break;
+      case ReplayOutput::Kind::video: break;
     }
   }
   host.on_show([&](const VirtualHost& h) {

@@ -111,6 +111,10 @@ its screen at virtual times MS (milliseconds from the start, at most 10000000000
   --text MS            print the text screen at MS
   --png MS:FILE        write what is shown at MS as a PNG file
   --gif FROM-TO:FILE   write what is shown from FROM to TO as an animated GIF
+  --wav FROM-TO:FILE   write the speaker's sound from FROM to TO as a WAV file
+                       (16-bit mono, 48 kHz)
+  --video FROM-TO:FILE write what is shown and sounded from FROM to TO as a video:
+                       .mkv (lossless FFV1, PCM), .mp4 (H.264, AAC) or .webm (VP9, Opus)
   --time HH:MM:SS.hh   the time of day at the start (default 12:00:00.00)
   --until MS           end the run at MS (default: a minute after the last time named)
   --no-graphics        run on a machine without graphics
@@ -132,6 +136,12 @@ that cannot be written, a moment after the program's end), 2 for a wrong command
     .not_time_of_day = "not a time of day: {} (HH:MM:SS or HH:MM:SS.hh)",
     .expected_from_to = "expected FROM-TO:FILE, got {}",
     .gif_ends_too_soon = "a GIF must end after it starts: {}",
+    .clip_ends_too_soon = "a recording must end after it starts: {}",
+    .wav_file_type = "--wav writes a .wav file, not {}",
+    .wav_too_long = "a WAV file holds at most {} ms: {}",
+    .video_file_type = "--video writes a .mkv, .mp4 or .webm file, not {}",
+    .video_not_built =
+        "this replay tool was built without video (FFmpeg): --video is not available",
     .unclosed_brace = "unclosed { in keys: {}",
     .not_key_byte = "not a key byte: {{}} (a number from 0 to 255, break, pause or close)",
     .too_many_keys = "more than {} keys",
@@ -238,6 +248,10 @@ SCRI.CHR, SIMP.CHR, TSCR.CHR, LCOM.CHR и EURO.CHR программа ищет �
   --text МС            напечатать текстовый экран в момент МС
   --png МС:ФАЙЛ        записать то, что показано в момент МС, в файл PNG
   --gif ОТ-ДО:ФАЙЛ     записать то, что показано от ОТ до ДО, анимированным GIF
+  --wav ОТ-ДО:ФАЙЛ     записать звук динамика от ОТ до ДО в файл WAV
+                       (16 бит, моно, 48 кГц)
+  --video ОТ-ДО:ФАЙЛ   записать то, что показано и прозвучало от ОТ до ДО, видеофайлом:
+                       .mkv (FFV1 без потерь, PCM), .mp4 (H.264, AAC) или .webm (VP9, Opus)
   --time ЧЧ:ММ:СС.сс   время суток в начале (по умолчанию 12:00:00.00)
   --until МС           закончить прогон в момент МС (по умолчанию через минуту
                        после последнего названного момента)
@@ -260,6 +274,12 @@ SCRI.CHR, SIMP.CHR, TSCR.CHR, LCOM.CHR и EURO.CHR программа ищет �
     .not_time_of_day = "это не время суток: {} (ЧЧ:ММ:СС или ЧЧ:ММ:СС.сс)",
     .expected_from_to = "ожидалось ОТ-ДО:ФАЙЛ, а не {}",
     .gif_ends_too_soon = "GIF должен кончаться позже, чем начинается: {}",
+    .clip_ends_too_soon = "запись должна кончаться позже, чем начинается: {}",
+    .wav_file_type = "--wav записывает файл .wav, а не {}",
+    .wav_too_long = "в файл WAV помещается не больше {}\u00a0мс: {}",
+    .video_file_type = "--video записывает файл .mkv, .mp4 или .webm, а не {}",
+    .video_not_built =
+        "этот инструмент воспроизведения собран без видео (FFmpeg): --video недоступен",
     .unclosed_brace = "незакрытая { в клавишах: {}",
     .not_key_byte = "это не байт клавиши: {{}} (число от 0 до 255, break, pause или close)",
     .too_many_keys = "больше {} клавиш",
