@@ -134,6 +134,45 @@ TEST_F(SpeakerTest, ALostDeviceIsClosedAfterTheToneThoughItNeverFadedOut) {
   EXPECT_EQ(speaker.next_check(), std::nullopt);  // no more wake-ups
 }
 
+// Whether `samples` hold any sound.
+bool audible(const std::vector<float>& samples) {
+  for (float v : samples) {
+    if (std::fabs(v) > 0.01f) return true;
+  }
+  return false;
+}
+
+TEST_F(SpeakerTest, HushedItSoundsNothingAndThenWhatTheProgramLeftOn) {
+  struct Case {
+    const char* name;
+    bool tone_before;                    // a tone sounds when the hush starts
+    bool tone_during, off_during, bell;  // what the program asks meanwhile
+    bool heard_after;
+  };
+  const Case cases[] = {
+      {"a tone on throughout", true, false, false, false, true},
+      {"a tone stopped meanwhile", true, false, true, false, false},
+      {"a tone started meanwhile", false, true, false, false, true},
+      {"only a bell meanwhile", false, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDevice::State state;
+    Speaker s(std::make_unique<FakeDevice>(state));
+    if (c.tone_before) s.tone_on(1000, 0);
+    play(state, 50);
+    s.hush(true, 50);
+    if (c.tone_during) s.tone_on(500, 60);
+    if (c.off_during) s.tone_off(60);
+    if (c.bell) s.bell(60);
+    play(state, 20);  // the fade-out of what sounded
+    EXPECT_FALSE(audible(play(state, 100)));
+    s.hush(false, 200);
+    play(state, 5);
+    EXPECT_EQ(audible(play(state, 50)), c.heard_after);
+  }
+}
+
 TEST(Speaker, WithoutADeviceStaysSilentAndNeverWakes) {
   Speaker speaker(nullptr);
   speaker.tone_on(1000, 0);

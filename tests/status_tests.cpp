@@ -75,6 +75,11 @@ TEST(Status, WordsInBothLanguages) {
             "(в конце кадра)");
   EXPECT_EQ(status_text({Activity::random_text, 1, true}).rfind("Paused", 0), 0u);
   EXPECT_EQ(status_text({Activity::menu, 0, true}).rfind("Пауза", 0), 0u);
+  // Fast-forward's mark comes first, before a pause's words, and the rest stays as it was.
+  EXPECT_EQ(status_text({Activity::random_text, 1, true}, true),
+            "»\u00a0" + status_text({Activity::random_text, 1, true}));
+  EXPECT_EQ(status_title({Activity::menu, 0, false}, true),
+            "Glimmerletterkite — »\u00a0" + status_text({Activity::menu, 0, false}));
   for (int a = 0; a <= static_cast<int>(Activity::graphics_failure); ++a) {
     for (std::int16_t language : {0, 1}) {
       EXPECT_FALSE(status_text({static_cast<Activity>(a), language, false}).empty()) << a;

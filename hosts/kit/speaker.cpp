@@ -26,8 +26,10 @@ void Speaker::make_ready(std::uint64_t now) {
 }
 
 void Speaker::tone_on(unsigned hz, std::uint64_t now) {
-  generator_.set_tone(hz);
   sounding_ = hz != 0;
+  hz_ = hz;
+  if (hushed_) return;
+  generator_.set_tone(hz);
   make_ready(now);
   check_at_ = 0;
   if (!sounding_ && open_) check_at_ = now + kCloseAfterMs;
@@ -40,12 +42,25 @@ void Speaker::tone_off(std::uint64_t now) {
 }
 
 void Speaker::bell(std::uint64_t now) {
+  if (hushed_) return;
   generator_.ring_bell(ToneGenerator::kBellMs);
   make_ready(now);
   // While a tone sounds the bell is not heard, and the tone's end sets the check.
   if (open_ && !sounding_) {
     check_at_ = std::max(check_at_, now + ToneGenerator::kBellMs + kCloseAfterMs);
   }
+}
+
+void Speaker::hush(bool on, std::uint64_t now) {
+  if (on == hushed_) return;
+  if (on) {
+    generator_.set_tone(0);
+    hushed_ = true;
+    if (open_) check_at_ = now + kCloseAfterMs;
+    return;
+  }
+  hushed_ = false;
+  if (sounding_) tone_on(hz_, now);
 }
 
 void Speaker::tick(std::uint64_t now) {

@@ -40,6 +40,9 @@ class Speaker {
   void tone_on(unsigned hz, std::uint64_t now);
   void tone_off(std::uint64_t now);
   void bell(std::uint64_t now);
+  // Fast-forward's silence: while hushed, tones and bells are asked for without being heard,
+  // and a tone sounding stops; once no longer hushed, a tone the program left on sounds.
+  void hush(bool on, std::uint64_t now);
 
   // Closes the device once the speaker has been silent for `kCloseAfterMs`.
   void tick(std::uint64_t now);
@@ -62,7 +65,9 @@ class Speaker {
   std::unique_ptr<SoundDevice> device_;
   ToneGenerator generator_{48000};
   bool open_ = false;
-  bool sounding_ = false;                   // a tone is on
+  bool sounding_ = false;  // a tone is on
+  unsigned hz_ = 0;        // its frequency
+  bool hushed_ = false;
   std::optional<std::uint64_t> failed_at_;  // the last try at opening, when it failed
   std::uint64_t check_at_ = 0;              // when `tick` looks again; 0: never
 };

@@ -45,18 +45,22 @@ std::string_view in_language(const Words& words, std::int16_t language) {
   return language == 1 ? words.english : words.russian;
 }
 
+// Fast-forward's mark, the same in both languages.
+constexpr std::string_view kFast = "»\u00a0";
+
 }  // namespace
 
-std::string status_text(const Status& status) {
+std::string status_text(const Status& status, bool fast) {
   const auto index = static_cast<std::size_t>(status.activity);
   const std::string_view activity =
       index < kActivities.size() ? in_language(kActivities[index], status.language) : "";
-  if (!status.paused) return std::string(activity);
-  return std::string(in_language(kPaused, status.language)) + " — " + std::string(activity);
+  std::string text(fast ? kFast : "");
+  if (status.paused) text += std::string(in_language(kPaused, status.language)) + " — ";
+  return text + std::string(activity);
 }
 
-std::string status_title(const Status& status) {
-  return "Glimmerletterkite — " + status_text(status);
+std::string status_title(const Status& status, bool fast) {
+  return "Glimmerletterkite — " + status_text(status, fast);
 }
 
 }  // namespace glk

@@ -10,8 +10,9 @@ namespace glk {
 
 // For instance "Ещё один пример: первая надпись через 17 с; любая клавиша — возврат в меню
 // (в конце кадра)", with no-break spaces where a line must not break.
-std::string status_text(const Status& status);
+// While fast-forward runs (`fast`), the words start with "»".
+std::string status_text(const Status& status, bool fast = false);
 // The program's name and the status, for a window's or a terminal's title.
-std::string status_title(const Status& status);
+std::string status_title(const Status& status, bool fast = false);
 
 }  // namespace glk

@@ -28,6 +28,10 @@ void VirtualHost::add_close(std::uint64_t at_ms) {
   script_.emplace(at_ms, Event{Event::close, {}});
 }
 
+void VirtualHost::add_fast_forward(std::uint64_t at_ms, bool on) {
+  script_.emplace(at_ms, Event{on ? Event::fast_on : Event::fast_off, {}});
+}
+
 void VirtualHost::watch_at(std::uint64_t at_ms, std::function<void(const VirtualHost&)> watch) {
   watches_.emplace(at_ms, std::move(watch));
 }
@@ -59,7 +63,7 @@ TimeOfDay VirtualHost::time_of_day() {
   const std::uint64_t start_ms =
       ((start_.hours * 60ull + start_.minutes) * 60ull + start_.seconds) * 1000ull +
       start_.hundredths * 10ull;
-  const std::uint64_t t = (start_ms + now_) % kDay;
+  const std::uint64_t t = (start_ms + wall_ms()) % kDay;
   return TimeOfDay{
       static_cast<std::uint16_t>(t / 3600000), static_cast<std::uint16_t>(t / 60000 % 60),
       static_cast<std::uint16_t>(t / 1000 % 60), static_cast<std::uint16_t>(t / 10 % 100)};
@@ -90,6 +94,8 @@ void VirtualHost::deliver(KeyboardInput& keyboard) {
       typing_.press_break();
     } else if (e.kind == Event::pause) {
       typing_.press_pause();
+    } else if (e.kind == Event::fast_on || e.kind == Event::fast_off) {
+      fast_.set(e.kind == Event::fast_on, fast_.real_us(now_ * 1000));
     } else {
       typing_.request_quit();
     }

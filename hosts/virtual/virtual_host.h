@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/kit/fast_forward.h"
 #include "hosts/kit/typing_queue.h"
 #include "platform/host.h"
 
@@ -45,6 +46,10 @@ class VirtualHost : public Host {
   void add_break(std::uint64_t at_ms);
   void add_pause(std::uint64_t at_ms);
   void add_close(std::uint64_t at_ms);
+  // Fast-forward turned on or off when the program's clock reaches `at_ms`. From then on
+  // the clock runs ahead of the host's wall clock (`wall_ms`), which the time of day keeps
+  // to; the sound log still records every tone the program asks for.
+  void add_fast_forward(std::uint64_t at_ms, bool on);
   // The run ends when the clock would pass `at_ms` (default: ten virtual hours).
   void set_end(std::uint64_t at_ms) { end_ = at_ms; }
   // Calls `watch` when the clock reaches `at_ms`, with what is shown at that moment. A
@@ -72,6 +77,10 @@ class VirtualHost : public Host {
   // Sound events from `from_ms` on (tone_on and tone_off only).
   std::vector<SoundEvent> tones_since(std::uint64_t from_ms) const;
   std::uint64_t clock_ms() const { return now_; }
+  // The wall clock's milliseconds: the program's clock, but for the stretches fast-forward
+  // made shorter.
+  std::uint64_t wall_ms() const { return fast_.real_us(now_ * 1000) / 1000; }
+  bool fast_forward() const { return fast_.on(); }
   // How many times a graphics picture was handed over.
   int pictures_shown() const { return pictures_shown_; }
 
@@ -89,7 +98,7 @@ class VirtualHost : public Host {
 
  private:
   struct Event {
-    enum Kind { key, ctrl_break, pause, close } kind;
+    enum Kind { key, ctrl_break, pause, close, fast_on, fast_off } kind;
     std::string bytes;  // of a key
   };
   void advance_to(std::uint64_t t);
@@ -98,6 +107,7 @@ class VirtualHost : public Host {
   bool graphics_;
   TimeOfDay start_{};
   std::uint64_t now_ = 0;
+  FastForward fast_;  // the program's clock from the wall clock
   std::uint64_t end_ = 10ull * 3600 * 1000;
   std::multimap<std::uint64_t, Event> script_;
   std::optional<std::uint64_t> last_key_at_;  // the moment of the last key taken from the script
