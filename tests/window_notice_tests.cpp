@@ -20,6 +20,8 @@ TEST(WindowNotice, LinesFitTheirColumnsKeepingTheirEnd) {
       {"abcdef", 5, "...ef"},
       {"abcdef", 3, "def"},
       {"abcdef", 0, ""},
+      // What the VGA font lacks, in the forms it has.
+      {"«a» — b–c… 80×24", 40, "\"a\" - b-c... 80x24"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(notice_line(c.utf8, c.columns), c.cp866) << c.utf8 << " in " << c.columns;

@@ -16,7 +16,8 @@ constexpr int kMarginY = 4;
 }  // namespace
 
 std::string notice_line(std::string_view utf8, int columns) {
-  // The VGA font has no guillemets and no ellipsis: their plain forms stand in.
+  // The VGA font has no guillemets, dashes, ellipsis or multiplication sign: their plain
+  // forms stand in.
   std::string plain;
   std::size_t pos = 0;
   while (pos < utf8.size()) {
@@ -26,6 +27,10 @@ std::string notice_line(std::string_view utf8, int columns) {
       plain += '"';
     } else if (ch == U'…') {
       plain += "...";
+    } else if (ch == U'—' || ch == U'–') {
+      plain += '-';
+    } else if (ch == U'×') {
+      plain += 'x';
     } else {
       plain += utf8.substr(start, pos - start);
     }

@@ -19,8 +19,8 @@ inline constexpr std::uint32_t kNoticeBackground = 0xFF202040;
 inline constexpr std::uint32_t kNoticeInk = 0xFFFFD75F;
 
 // `utf8` as code page 866 bytes of at most `columns` characters: a longer line keeps its
-// end, where a path has its file name, behind "...". Guillemets become straight quotes
-// and an ellipsis three dots, which the VGA font has.
+// end, where a path has its file name, behind "...". Guillemets become straight quotes,
+// dashes hyphens, an ellipsis three dots and × an x, which the VGA font has.
 std::string notice_line(std::string_view utf8, int columns);
 
 // The words of a status (status_text) as the notice's lines: a line for each part between
