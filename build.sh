@@ -21,6 +21,8 @@ need=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev her
 # The translated manual pages, menu entry and AppStream text, the release notes, Debian's
 # build flags (dpkg-buildflags).
 need+=(gettext po4a python3 dpkg-dev)
+# The replay tool's video clips: FFmpeg's libraries (ffmpeg and ffprobe check them in tests).
+need+=(libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev)
 # The terminal host: keys, terminfo, pictures in the terminal, the sound device.
 need+=(libtermkey-dev libunibilium-dev libchafa-dev libasound2-dev)
 # The Windows builds: mingw-w64 for 64 and 32 bits, apt-get source (dpkg-dev) for their
@@ -28,7 +30,7 @@ need+=(libtermkey-dev libunibilium-dev libchafa-dev libasound2-dev)
 windows_need=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix dpkg-dev nsis)
 case "$what" in
   test | asan)
-    need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick tmux kitty)
+    need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick tmux kitty ffmpeg)
     need+=(desktop-file-utils appstream groff-base man-db lintian)  # the install and package test
     need+=(pulseaudio pulseaudio-utils libasound2-plugins)  # the speaker through a sound server
     [ "$what" = test ] && need+=(emscripten chromium firefox-esr)  # the browser tests

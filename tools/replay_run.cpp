@@ -21,6 +21,7 @@
 #include "hosts/kit/vga_blink.h"
 #include "hosts/kit/wav_write.h"
 #include "hosts/virtual/virtual_host.h"
+#include "tools/replay_recording.h"
 #include "tools/speaker_track.h"
 
 namespace glk {
@@ -34,7 +35,7 @@ struct Job {
   const ReplayOutput& out;
   Language language;
   enum State { waiting, recording, made, failed } state = waiting;
-  std::unique_ptr<GifRecorder> recorder;
+  std::unique_ptr<ShownRecording> recorder;
 
   std::string what() const {
     switch (out.kind) {
@@ -180,14 +181,37 @@ void write_picture(const VirtualHost& host, Job& job) {
   wrote(job);
 }
 
-// --gif: a frame at its start, at every picture handed over, and at every change of the
-// blink phase while the text screen is shown; the end at its end.
-class GifCapture {
+// --gif: the pictures into a GIF file.
+class GifRecording : public ShownRecording {
  public:
-  explicit GifCapture(VirtualHost& host) : host_(host) {}
+  explicit GifRecording(const std::string& file) : gif_(file) {}
+  bool ok() const override { return gif_.ok(); }
+  bool frame(const VirtualHost& host, std::span<const std::uint32_t> pixels, int width,
+             int height) override {
+    return gif_.frame(host.clock_ms(), pixels, width, height);
+  }
+  bool finish(const VirtualHost&, std::uint64_t end_ms) override { return gif_.finish(end_ms); }
+  std::string error(Language language) const override { return gif_.error(language); }
+
+ private:
+  GifRecorder gif_;
+};
+
+std::unique_ptr<ShownRecording> make_recording(const ReplayOutput& out) {
+#ifdef GLK_VIDEO
+  if (out.kind == ReplayOutput::Kind::video) return make_video_recording(out);
+#endif
+  return std::make_unique<GifRecording>(out.file);
+}
+
+// --gif and --video: a frame at the start, at every picture handed over, and at every change
+// of the blink phase while the text screen is shown; the end at the end.
+class ShownCapture {
+ public:
+  explicit ShownCapture(VirtualHost& host) : host_(host) {}
 
   void start(Job& job) {
-    job.recorder = std::make_unique<GifRecorder>(job.out.file);
+    job.recorder = make_recording(job.out);
     if (!job.recorder->ok()) {
       cannot_write(job, job.recorder->error(job.language));
       job.recorder.reset();
@@ -204,7 +228,7 @@ class GifCapture {
 
   void finish(Job& job) {
     if (job.state != Job::recording) return;
-    if (job.recorder->finish(job.out.to)) {
+    if (job.recorder->finish(host_, job.out.to)) {
       wrote(job);
     } else {
       cannot_write(job, job.recorder->error(job.language));
@@ -215,7 +239,7 @@ class GifCapture {
  private:
   void feed(const VirtualHost& host, Job& job) {
     render_shown(host, blink_phase(host.clock_ms()), scratch_);
-    if (!job.recorder->frame(host.clock_ms(), scratch_.pixels, scratch_.width, scratch_.height)) {
+    if (!job.recorder->frame(host, scratch_.pixels, scratch_.width, scratch_.height)) {
       cannot_write(job, job.recorder->error(job.language));
       job.recorder.reset();
     }
@@ -291,7 +315,7 @@ int run_replay(const ReplayPlan& plan, Language language, bool show_progress) {
   for (const ScriptedKey& key : plan.keys) add_key(host, key);
   host.set_end(plan.end_ms);
 
-  GifCapture capture(host);
+  ShownCapture capture(host);
   // `jobs` keeps its size from here on: the watches hold its elements.
   std::vector<Job> jobs;
   jobs.reserve(plan.outputs.size());
@@ -305,13 +329,13 @@ int run_replay(const ReplayPlan& plan, Language language, bool show_progress) {
         host.watch_at(job.out.at, [&job](const VirtualHost& h) { write_picture(h, job); });
         break;
       case ReplayOutput::Kind::gif:
+      case ReplayOutput::Kind::video:
         host.watch_at(job.out.at, [&capture, &job](const VirtualHost&) { capture.start(job); });
         host.watch_at(job.out.to, [&capture, &job](const VirtualHost&) { capture.finish(job); });
         break;
       case ReplayOutput::Kind::wav:
         host.watch_at(job.out.to, [&job](const VirtualHost& h) { write_sound(h, job); });
         break;
-      case ReplayOutput::Kind::video: break;
     }
   }
   host.on_show([&](const VirtualHost& h) {

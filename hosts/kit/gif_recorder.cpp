@@ -169,20 +169,6 @@ void GifRecorder::scale_in(std::span<const std::uint32_t> pixels, int width, int
   }
 }
 
-void GifRecorder::text_at_four_thirds(std::span<const std::uint32_t> pixels) {
-  constexpr int kWidth = Framebuffer::width, kHeight = Framebuffer::height;
-  constexpr int kDots = kCellPixelWidth - 1;  // the dots of a cell that are kept
-  static_assert(kTextPixelWidth / kCellPixelWidth * kDots == kWidth);
-  text_.resize(static_cast<std::size_t>(kWidth) * kHeight);
-  for (int y = 0; y < kHeight; ++y) {
-    const std::uint32_t* src =
-        pixels.data() +
-        static_cast<std::size_t>((2 * y + 1) * kTextPixelHeight / (2 * kHeight)) * kTextPixelWidth;
-    std::uint32_t* dst = text_.data() + static_cast<std::size_t>(y) * kWidth;
-    for (int x = 0; x < kWidth; ++x) dst[x] = src[x / kDots * kCellPixelWidth + x % kDots];
-  }
-}
-
 bool GifRecorder::write_header() {
   EGifSetGifVersion(gif_, true);
   std::vector<GifColorType> entries;
@@ -216,7 +202,7 @@ bool GifRecorder::frame(std::uint64_t at_ms, std::span<const std::uint32_t> pixe
     return false;
   }
   if (width == kTextPixelWidth && height == kTextPixelHeight) {
-    text_at_four_thirds(pixels);
+    text_at_four_thirds(pixels, text_);
     pixels = text_;
     width = Framebuffer::width;
     height = Framebuffer::height;

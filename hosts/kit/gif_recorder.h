@@ -82,7 +82,6 @@ class GifRecorder {
   void fail_gif(int code);
   std::uint64_t centiseconds(std::uint64_t ms) const;
   void scale_in(std::span<const std::uint32_t> pixels, int width, int height);
-  void text_at_four_thirds(std::span<const std::uint32_t> pixels);
   bool write_header();
   bool write_picture(const std::vector<std::uint32_t>& picture, std::uint64_t delay_cs);
   bool write_image(const std::vector<std::uint32_t>& picture, int delay_cs);

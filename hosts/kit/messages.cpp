@@ -142,6 +142,7 @@ that cannot be written, a moment after the program's end), 2 for a wrong command
     .video_file_type = "--video writes a .mkv, .mp4 or .webm file, not {}",
     .video_not_built =
         "this replay tool was built without video (FFmpeg): --video is not available",
+    .clip_no_encoder = "FFmpeg has no {} encoder here",
     .unclosed_brace = "unclosed { in keys: {}",
     .not_key_byte = "not a key byte: {{}} (a number from 0 to 255, break, pause or close)",
     .too_many_keys = "more than {} keys",
@@ -280,6 +281,7 @@ SCRI.CHR, SIMP.CHR, TSCR.CHR, LCOM.CHR и EURO.CHR программа ищет �
     .video_file_type = "--video записывает файл .mkv, .mp4 или .webm, а не {}",
     .video_not_built =
         "этот инструмент воспроизведения собран без видео (FFmpeg): --video недоступен",
+    .clip_no_encoder = "в FFmpeg здесь нет кодировщика {}",
     .unclosed_brace = "незакрытая { в клавишах: {}",
     .not_key_byte = "это не байт клавиши: {{}} (число от 0 до 255, break, pause или close)",
     .too_many_keys = "больше {} клавиш",

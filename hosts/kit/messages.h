@@ -72,6 +72,7 @@ struct Messages {
   std::string_view wav_too_long;        // {}: the longest in ms, {}: the value
   std::string_view video_file_type;     // {}: the file
   std::string_view video_not_built;
+  std::string_view clip_no_encoder;        // {}: the encoder's name
   std::string_view unclosed_brace;         // {}: the keys
   std::string_view not_key_byte;           // {}: what stood between the braces
   std::string_view too_many_keys;          // {}: how many a link may have

@@ -40,4 +40,18 @@ void render_text_screen(const TextScreen& screen, BlinkPhase phase,
   }
 }
 
+void text_at_four_thirds(std::span<const std::uint32_t> text, std::vector<std::uint32_t>& out) {
+  constexpr int kWidth = Framebuffer::width, kHeight = Framebuffer::height;
+  constexpr int kDots = kCellPixelWidth - 1;  // the dots of a cell that are kept
+  static_assert(kTextPixelWidth / kCellPixelWidth * kDots == kWidth);
+  out.resize(static_cast<std::size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    const std::uint32_t* src =
+        text.data() +
+        static_cast<std::size_t>((2 * y + 1) * kTextPixelHeight / (2 * kHeight)) * kTextPixelWidth;
+    std::uint32_t* dst = out.data() + static_cast<std::size_t>(y) * kWidth;
+    for (int x = 0; x < kWidth; ++x) dst[x] = src[x / kDots * kCellPixelWidth + x % kDots];
+  }
+}
+
 }  // namespace glk

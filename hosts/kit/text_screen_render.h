@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "hosts/kit/vga_blink.h"
@@ -21,5 +22,10 @@ void render_text_screen(const TextScreen& screen, BlinkPhase phase,
 // Renders one cell into `out`, which holds the whole screen as `render_text_screen` makes it.
 void render_text_cell(const TextScreen& screen, int column, int row, BlinkPhase phase,
                       std::vector<std::uint32_t>& out);
+
+// The rendered screen at 640x480, 4:3 as a monitor shows it and the size of the graphics,
+// for recordings: each cell's ninth column, which repeats the eighth or is blank, is left
+// out, and rows are repeated by nearest neighbour.
+void text_at_four_thirds(std::span<const std::uint32_t> text, std::vector<std::uint32_t>& out);
 
 }  // namespace glk
