@@ -63,21 +63,6 @@ export function showText(text) {
     return;
   }
   const now = text.split('\n');
-  // Once a second the clock's row alone changes, and nothing else: that row alone goes to
-  // the mirror, with nothing to read out, no new language, no new menu.
-  const moved = [];
-  if (now.length === rows.length) {
-    for (let i = 0; i < now.length && moved.length < 2; i += 1) if (now[i] !== rows[i]) moved.push(i);
-  }
-  if (now.length === rows.length && moved.length < 2) {
-    if (moved.length === 0) return;
-    const [i] = moved;
-    if (clockless(now[i]) === clockless(rows[i])) {
-      mirrorRow(now, i);
-      rows = now;
-      return;
-    }
-  }
   // A row that is only a clock is never read; one with a clock, when the rest changed.
   const changed = now.filter((row, i) => !['', '#'].includes(clockless(row).trim()) &&
     (rows[i] === undefined || clockless(rows[i]) !== clockless(row)));
@@ -95,12 +80,19 @@ export function showText(text) {
   else if (menuItems.has(lastKey)) chosenItem = menuItems.get(lastKey);
   rows = now;
 }
-// Row `row` (from 1) of the text screen shown last, when it alone changed.
+// Row `row` (from 1) of the text screen shown last, when it alone changed. Once a second
+// that is the clock's row, and then it alone goes to the mirror, with nothing to read out,
+// no new language, no new menu.
 export function showTextRow(row, text) {
   if (!Number.isInteger(row) || row < 1 || row > rows.length) return;
   const now = rows.slice();
   now[row - 1] = text;
-  showText(now.join('\n'));
+  if (clockless(text) === clockless(rows[row - 1])) {
+    mirrorRow(now, row - 1);
+    rows = now;
+  } else {
+    showText(now.join('\n'));
+  }
 }
 
 // The keys the program has been handed since it started, as a link writes them
