@@ -64,6 +64,26 @@ TEST(KeyMap, CtrlF5AndCtrlF7AreTheWindowsOwn) {
   EXPECT_EQ(window_key(SDLK_F7, KMOD_LSHIFT), WindowKey::none);
 }
 
+TEST(KeyMap, SoundVideoAndFastForwardKeysAreTheWindowsOwn) {
+  struct Case {
+    SDL_Keycode key;
+    std::uint16_t mod;
+    WindowKey want;
+  };
+  const Case cases[] = {
+      {SDLK_F6, KMOD_LCTRL, WindowKey::sound_recording},
+      {SDLK_F6, KMOD_NONE, WindowKey::none},
+      {SDLK_F5, KMOD_LCTRL | KMOD_LALT, WindowKey::video_recording},  // not a screenshot
+      {SDLK_F12, KMOD_LALT, WindowKey::fast_forward},
+      {SDLK_F12, KMOD_RALT, WindowKey::fast_forward},
+      {SDLK_F12, KMOD_NONE, WindowKey::none},  // F12 alone goes to the program
+      {SDLK_F12, KMOD_LCTRL | KMOD_LALT, WindowKey::none},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(window_key(c.key, c.mod), c.want) << c.key << " " << c.mod;
+  }
+}
+
 TEST(KeyMap, CtrlPauseIsCtrlBreak) {
   EXPECT_TRUE(is_ctrl_break(SDLK_PAUSE, KMOD_LCTRL));
   EXPECT_TRUE(is_ctrl_break(SDLK_CANCEL, KMOD_NONE));

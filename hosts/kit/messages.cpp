@@ -92,10 +92,18 @@ build tree, PREFIX/share/glimmerletterkite when installed).
     .recording_saved = "recording saved: {}",
     .recording_failed = "cannot record in {}: {}",
     .recording_no_folder = "cannot record: there is no pictures folder",
+    .sound_started = "recording the sound…",
+    .sound_saved = "sound saved: {}",
+    .sound_failed = "cannot save the sound in {}: {}",
+    .sound_no_folder = "cannot record the sound: there is no pictures folder",
+    .window_video_not_built =
+        "video recording is not built into this program: use the replay tool's "
+        "--video (glimmerletterkite-replay)",
     .cannot_write = "cannot write {}: {}",
     .in_folder = "in {}",
     .no_pictures_folder = "no pictures folder",
     .title_recording = " — recording, Ctrl+F7 stops",
+    .title_sound_recording = " — recording the sound, Ctrl+F6 stops",
     .title_key_closes = " — a key closes the window",
     .terminal_too_small =
         "Glimmerletterkite needs a terminal of at least 80×24 characters; this one is {}. "
@@ -229,10 +237,18 @@ SCRI.CHR, SIMP.CHR, TSCR.CHR, LCOM.CHR и EURO.CHR программа ищет �
     .recording_saved = "Запись сохранена: {}",
     .recording_failed = "Не удалось начать запись в папку {}: {}",
     .recording_no_folder = "Не удалось начать запись: нет папки «Изображения»",
+    .sound_started = "Идёт запись звука…",
+    .sound_saved = "Звук сохранён: {}",
+    .sound_failed = "Не удалось сохранить звук в папку {}: {}",
+    .sound_no_folder = "Не удалось записать звук: нет папки «Изображения»",
+    .window_video_not_built =
+        "Запись видео в эту программу не встроена: воспользуйтесь параметром "
+        "--video программы glimmerletterkite-replay",
     .cannot_write = "не удалось записать {}: {}",
     .in_folder = "в папке {}",
     .no_pictures_folder = "нет папки «Изображения»",
     .title_recording = " — идёт запись, Ctrl+F7 — остановить",
+    .title_sound_recording = " — идёт запись звука, Ctrl+F6 — остановить",
     .title_key_closes = " — любая клавиша закроет окно",
     .terminal_too_small =
         "Для Glimmerletterkite нужен терминал не меньше 80×24 знакомест, а этот\u00a0— {}. "

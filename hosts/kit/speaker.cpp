@@ -25,25 +25,32 @@ void Speaker::make_ready(std::uint64_t now) {
   }
 }
 
+void Speaker::sound(unsigned hz, std::uint64_t now) {
+  generator_.set_tone(hz);
+  if (tap_ != nullptr) tap_->tone(hz, now);
+}
+
 void Speaker::tone_on(unsigned hz, std::uint64_t now) {
   sounding_ = hz != 0;
   hz_ = hz;
   if (hushed_) return;
-  generator_.set_tone(hz);
+  sound(hz, now);
   make_ready(now);
   check_at_ = 0;
   if (!sounding_ && open_) check_at_ = now + kCloseAfterMs;
 }
 
 void Speaker::tone_off(std::uint64_t now) {
-  generator_.set_tone(0);
   sounding_ = false;
+  if (hushed_) return;
+  sound(0, now);
   if (open_) check_at_ = now + kCloseAfterMs;
 }
 
 void Speaker::bell(std::uint64_t now) {
   if (hushed_) return;
   generator_.ring_bell(ToneGenerator::kBellMs);
+  if (tap_ != nullptr) tap_->bell(now);
   make_ready(now);
   // While a tone sounds the bell is not heard, and the tone's end sets the check.
   if (open_ && !sounding_) {
@@ -54,13 +61,18 @@ void Speaker::bell(std::uint64_t now) {
 void Speaker::hush(bool on, std::uint64_t now) {
   if (on == hushed_) return;
   if (on) {
-    generator_.set_tone(0);
+    sound(0, now);
     hushed_ = true;
     if (open_) check_at_ = now + kCloseAfterMs;
     return;
   }
   hushed_ = false;
   if (sounding_) tone_on(hz_, now);
+}
+
+void Speaker::set_tap(SpeakerTap* tap, std::uint64_t now) {
+  tap_ = tap;
+  if (tap_ != nullptr && sounding_ && !hushed_) tap_->tone(hz_, now);
 }
 
 void Speaker::tick(std::uint64_t now) {

@@ -28,6 +28,17 @@ class SoundDevice {
   virtual bool lost() const = 0;
 };
 
+// What else hears the speaker, a recording of it: each change of what it sounds, with the
+// moment on the clock the speaker is given.
+class SpeakerTap {
+ public:
+  virtual void tone(unsigned hz, std::uint64_t now) = 0;  // 0: silence from now on
+  virtual void bell(std::uint64_t now) = 0;
+
+ protected:
+  ~SpeakerTap() = default;
+};
+
 class Speaker {
  public:
   // `device` null: nothing is ever opened and the speaker stays silent.
@@ -43,6 +54,10 @@ class Speaker {
   // Fast-forward's silence: while hushed, tones and bells are asked for without being heard,
   // and a tone sounding stops; once no longer hushed, a tone the program left on sounds.
   void hush(bool on, std::uint64_t now);
+
+  // From now on tells `tap` (null: nobody) what the speaker sounds, from the tone it sounds
+  // at `now`; a hushed speaker tells silence.
+  void set_tap(SpeakerTap* tap, std::uint64_t now);
 
   // Closes the device once the speaker has been silent for `kCloseAfterMs`.
   void tick(std::uint64_t now);
@@ -61,6 +76,8 @@ class Speaker {
  private:
   // Opens the device for a sound starting now, unless it is open or was tried too lately.
   void make_ready(std::uint64_t now);
+  // Sets the generator's tone and tells the tap.
+  void sound(unsigned hz, std::uint64_t now);
 
   std::unique_ptr<SoundDevice> device_;
   ToneGenerator generator_{48000};
@@ -68,6 +85,7 @@ class Speaker {
   bool sounding_ = false;  // a tone is on
   unsigned hz_ = 0;        // its frequency
   bool hushed_ = false;
+  SpeakerTap* tap_ = nullptr;
   std::optional<std::uint64_t> failed_at_;  // the last try at opening, when it failed
   std::uint64_t check_at_ = 0;              // when `tick` looks again; 0: never
 };

@@ -51,8 +51,12 @@ WindowKey window_key(SDL_Keycode key, std::uint16_t mod) {
   if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0) {
     return WindowKey::fullscreen;
   }
-  if ((mod & KMOD_CTRL) != 0 && key == SDLK_F5) return WindowKey::screenshot;
-  if ((mod & KMOD_CTRL) != 0 && key == SDLK_F7) return WindowKey::recording;
+  const bool ctrl = (mod & KMOD_CTRL) != 0, alt = (mod & KMOD_ALT) != 0;
+  if (ctrl && alt && key == SDLK_F5) return WindowKey::video_recording;
+  if (ctrl && key == SDLK_F5) return WindowKey::screenshot;
+  if (ctrl && key == SDLK_F6) return WindowKey::sound_recording;
+  if (alt && !ctrl && key == SDLK_F12) return WindowKey::fast_forward;
+  if (ctrl && key == SDLK_F7) return WindowKey::recording;
   return WindowKey::none;
 }
 

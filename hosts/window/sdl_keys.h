@@ -20,9 +20,18 @@ bool is_ctrl_break(SDL_Keycode key, std::uint16_t mod);
 bool is_pause(SDL_Keycode key, std::uint16_t mod);
 
 // The keys the window keeps for itself; the program never sees them.
-enum class WindowKey { none, fullscreen, screenshot, recording };
+enum class WindowKey {
+  none,
+  fullscreen,
+  screenshot,
+  recording,
+  sound_recording,
+  video_recording,
+  fast_forward
+};
 // Alt+Enter switches full screen, Ctrl+F5 takes a screenshot, Ctrl+F7 starts and stops a
-// recording.
+// recording, Ctrl+F6 a recording of the sound, Ctrl+Alt+F5 asks for a video; Alt+F12 held
+// down runs the program fast (its release is F12's key-up, whatever the modifiers then).
 WindowKey window_key(SDL_Keycode key, std::uint16_t mod);
 
 }  // namespace glk

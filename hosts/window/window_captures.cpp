@@ -64,6 +64,25 @@ std::optional<std::string> WindowCaptures::frame(std::uint64_t now, const ShownP
   return line;
 }
 
+std::string WindowCaptures::toggle_sound(std::uint64_t now, Speaker& speaker, Language language) {
+  const Messages& say = messages(language);
+  if (sound_) {
+    speaker.set_tap(nullptr, now);
+    const bool saved = sound_->finish(now);
+    const int error = errno;
+    sound_.reset();
+    if (saved) return fill(say.sound_saved, sound_name_);
+    return fill(say.sound_failed, the_capture_folder(), system_reason(error, language));
+  }
+  const std::string folder = the_capture_folder();
+  if (folder.empty()) return std::string(say.sound_no_folder);
+  const std::string path = capture_file_name(folder, std::time(nullptr), ".wav");
+  sound_ = std::make_unique<SoundRecording>(path, now);
+  sound_name_ = std::filesystem::path(path).filename().string();
+  speaker.set_tap(sound_.get(), now);
+  return std::string(say.sound_started);
+}
+
 std::string WindowCaptures::folder() { return the_capture_folder(); }
 
 void WindowCaptures::remove_abandoned() {
@@ -72,8 +91,13 @@ void WindowCaptures::remove_abandoned() {
   if (!pictures.empty()) remove_abandoned_captures(pictures + "/Glimmerletterkite");
 }
 
-void WindowCaptures::finish(std::uint64_t now) {
+void WindowCaptures::finish(std::uint64_t now, Speaker& speaker) {
   if (recording_) recording_->finish(now);
+  if (sound_) {
+    speaker.set_tap(nullptr, now);
+    sound_->finish(now);
+    sound_.reset();
+  }
 }
 
 }  // namespace glk

@@ -1,6 +1,6 @@
 // The window's captures: Ctrl+F5 saves a screenshot, Ctrl+F7 starts and ends a recording,
-// both into the pictures folder (Glimmerletterkite/). Each tells in a line, in the
-// language asked for, what became of it, which the window shows in its title.
+// Ctrl+F6 a recording of the sound, all into the pictures folder (Glimmerletterkite/). Each tells
+// in a line, in the language asked for, what became of it, which the window shows in its title.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 
 #include "hosts/kit/gif_recorder.h"
 #include "hosts/kit/messages.h"
+#include "hosts/kit/sound_recording.h"
+#include "hosts/kit/speaker.h"
 
 namespace glk {
 
@@ -29,9 +31,13 @@ class WindowCaptures {
   // Adds what is shown now to a running recording; when that fails the recording ends,
   // and the line tells why.
   std::optional<std::string> frame(std::uint64_t now, const ShownPixels& shown, Language language);
-  // Ends a running recording, keeping what was shown up to now.
-  void finish(std::uint64_t now);
+  // Starts a WAV recording of what `speaker` sounds from `now` on, or ends the one running
+  // and saves it.
+  std::string toggle_sound(std::uint64_t now, Speaker& speaker, Language language);
+  // Ends the running recordings, keeping what was shown and sounded up to now.
+  void finish(std::uint64_t now, Speaker& speaker);
   bool recording() const { return recording_ != nullptr; }
+  bool recording_sound() const { return sound_ != nullptr; }
   // The folder captures go to; empty when there is none.
   static std::string folder();
   // Removes what captures of an earlier run cut off by a kill left there.
@@ -40,6 +46,8 @@ class WindowCaptures {
  private:
   std::unique_ptr<GifRecorder> recording_;
   std::string recording_name_;
+  std::unique_ptr<SoundRecording> sound_;
+  std::string sound_name_;
 };
 
 }  // namespace glk

@@ -125,7 +125,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
 
 WindowHost::~WindowHost() {
   // A recording still running when the program ends keeps what was shown up to now.
-  captures_.finish(now_ms());
+  captures_.finish(real_ms(), sound_);
   sound_.close();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -207,7 +207,7 @@ void WindowHost::repaint() {
     SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
   }
   painted_once_ = true;
-  if (auto failed = captures_.frame(now_ms(), shown(), language())) say_capture(*failed);
+  if (auto failed = captures_.frame(real_ms(), shown(), language())) say_capture(*failed);
 }
 
 SDL_Rect WindowHost::draw_notice(SDL_Surface* surface) {
@@ -231,7 +231,7 @@ SDL_Rect WindowHost::draw_notice(SDL_Surface* surface) {
 void WindowHost::show_notice(std::vector<std::string> lines) {
   notice_ = std::move(lines);
   notice_is_status_ = false;
-  notice_until_ = now_ms() + kNoticeMs;
+  notice_until_ = real_ms() + kNoticeMs;
   canvas_.repaint_all();
 }
 
@@ -251,7 +251,7 @@ Language WindowHost::language() const {
 // The title is UTF-8, which set_window_title gives X in both its forms.
 void WindowHost::say_in_title(const std::string& what) {
   title_message_ = what;
-  title_reset_at_ = now_ms() + kTitleMessageMs;
+  title_reset_at_ = real_ms() + kTitleMessageMs;
   update_title();
 }
 
@@ -263,10 +263,21 @@ void WindowHost::show_status(const Status& status) {
   // In full screen the title is out of sight: what a screen starting waits for (key 7's
   // seventeen seconds of black) shows over the picture instead, unless a capture's notice
   // is being read.
-  if (news && fullscreen() && (notice_.empty() || notice_is_status_)) {
-    show_notice(status_notice_lines(status_text(status)));
+  if (news) show_status_notice();
+}
+
+void WindowHost::show_status_notice() {
+  if (status_ && fullscreen() && (notice_.empty() || notice_is_status_)) {
+    show_notice(status_notice_lines(status_text(*status_, fast_.on())));
     notice_is_status_ = true;
   }
+}
+
+void WindowHost::set_fast(bool on) {
+  if (!fast_.set(on, steady_us())) return;
+  sound_.hush(on, real_ms());
+  update_title();
+  show_status_notice();
 }
 
 bool WindowHost::fullscreen() const {
@@ -281,10 +292,13 @@ void WindowHost::update_title() {
   } else if (end_line_) {
     title += " — " + *end_line_ + std::string(say.title_key_closes);
   } else if (status_) {
-    title = status_title(*status_);
+    title = status_title(*status_, fast_.on());
   }
   if (title_reset_at_ == 0 && captures_.recording()) {
     title += say.title_recording;
+  }
+  if (title_reset_at_ == 0 && captures_.recording_sound()) {
+    title += say.title_sound_recording;
   }
   if (title == title_) return;
   title_ = title;
@@ -321,7 +335,13 @@ void WindowHost::toggle_fullscreen() {
   own_fullscreen_ = true;
 }
 
-std::uint64_t WindowHost::now_ms() { return steady_us() / 1000; }
+std::uint64_t WindowHost::now_ms() { return fast_.program_us(steady_us()) / 1000; }
+
+std::uint64_t WindowHost::real_ms() { return steady_us() / 1000; }
+
+std::uint64_t WindowHost::program_ms_at(std::uint64_t real) const {
+  return fast_.program_us(real * 1000) / 1000;
+}
 
 TimeOfDay WindowHost::time_of_day() { return wall_time_of_day(); }
 
@@ -334,6 +354,8 @@ void WindowHost::handle(const SDL_Event& event, KeyboardInput& keyboard) {
     case SDL_QUIT: keyboard.request_quit(); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) keyboard.request_quit();
+      // A key released elsewhere never comes back as a key-up.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) set_fast(false);
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_RESIZED ||
@@ -358,13 +380,24 @@ void WindowHost::handle(const SDL_Event& event, KeyboardInput& keyboard) {
           if (auto line = captures_.screenshot(shown(), language())) say_capture(*line);
           return;
         case WindowKey::recording:
-          say_capture(captures_.toggle_recording(now_ms(), shown(), language()));
+          say_capture(captures_.toggle_recording(real_ms(), shown(), language()));
           return;
+        case WindowKey::sound_recording:
+          say_capture(captures_.toggle_sound(real_ms(), sound_, language()));
+          return;
+        case WindowKey::video_recording:
+          say_in_title(std::string(messages(language()).window_video_not_built));
+          show_notice({std::string(messages(language()).window_video_not_built)});
+          return;
+        case WindowKey::fast_forward: set_fast(true); return;
         case WindowKey::none: break;
       }
       keyboard.press(key_bytes(key, mod));
       break;
     }
+    case SDL_KEYUP:
+      if (event.key.keysym.sym == SDLK_F12) set_fast(false);
+      break;
     case SDL_TEXTINPUT:
       // One key per character: a character the code page lacks gives nothing.
       for (char c : text_bytes(event.text.text)) keyboard.press(std::string_view(&c, 1));
@@ -392,14 +425,14 @@ void WindowHost::pump(KeyboardInput& keyboard) {
 }
 
 bool WindowHost::paint(std::uint64_t now) {
-  if (notice_until_ != 0 && now_ms() >= notice_until_) {
+  if (notice_until_ != 0 && real_ms() >= notice_until_) {
     notice_.clear();
     notice_until_ = 0;
     canvas_.repaint_all();
   }
   if (canvas_.needs_paint(now)) repaint();
-  sound_.tick(now_ms());
-  if (title_reset_at_ != 0 && now_ms() >= title_reset_at_) {
+  sound_.tick(real_ms());
+  if (title_reset_at_ != 0 && real_ms() >= title_reset_at_) {
     title_reset_at_ = 0;
     update_title();
   }
@@ -407,14 +440,14 @@ bool WindowHost::paint(std::uint64_t now) {
 }
 
 std::optional<std::uint64_t> WindowHost::next_wake(std::uint64_t now) {
-  // The next blink of the text screen, the speaker's fade-out, the title's reset, the
-  // notice's end.
+  // The next blink of the text screen, and on the real clock the speaker's fade-out, the
+  // title's reset, the notice's end.
   std::optional<std::uint64_t> wake = canvas_.text().next_wake(now);
   for (const std::optional<std::uint64_t> also :
        {sound_.next_check(),
         title_reset_at_ != 0 ? std::optional<std::uint64_t>(title_reset_at_) : std::nullopt,
         notice_until_ != 0 ? std::optional<std::uint64_t>(notice_until_) : std::nullopt}) {
-    if (also) wake = std::min(wake.value_or(*also), *also);
+    if (also) wake = std::min(wake.value_or(program_ms_at(*also)), program_ms_at(*also));
   }
   return wake;
 }
@@ -422,8 +455,9 @@ std::optional<std::uint64_t> WindowHost::next_wake(std::uint64_t now) {
 void WindowHost::sleep_until(std::uint64_t, std::uint64_t wake, bool for_deadline) {
   // Sleeps on the event queue. Linux lets a sleep of t run late by up to t / 1000, so a
   // long sleep for the deadline stops short of it and the last millisecond is slept exactly.
+  // `wake` is on the program's clock, which runs fast while Alt+F12 is held.
   const std::uint64_t now_us = steady_us();
-  const std::uint64_t wake_us = wake * 1000;
+  const std::uint64_t wake_us = fast_.real_us(wake * 1000);
   const std::uint64_t left_us = wake_us > now_us ? wake_us - now_us : 0;
   if (for_deadline && left_us < 1500) {
     std::this_thread::sleep_for(std::chrono::microseconds(left_us));
@@ -443,10 +477,10 @@ void WindowHost::hold(const std::string& line) {
   while (!keyboard.has_input()) wait(std::nullopt, true, keyboard);
 }
 
-void WindowHost::tone_on(unsigned hz) { sound_.tone_on(hz, now_ms()); }
+void WindowHost::tone_on(unsigned hz) { sound_.tone_on(hz, real_ms()); }
 
-void WindowHost::tone_off() { sound_.tone_off(now_ms()); }
+void WindowHost::tone_off() { sound_.tone_off(real_ms()); }
 
-void WindowHost::bell() { sound_.bell(now_ms()); }
+void WindowHost::bell() { sound_.bell(real_ms()); }
 
 }  // namespace glk

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hosts/kit/canvas.h"
+#include "hosts/kit/fast_forward.h"
 #include "hosts/kit/host_options.h"
 #include "hosts/kit/messages.h"
 #include "hosts/kit/sharp_scaler.h"
@@ -92,11 +93,21 @@ class WindowHost : public Host, private WaitAnswers {
   void toggle_fullscreen();
   // Whether the window covers the screen (its title out of sight).
   bool fullscreen() const;
+  // Alt+F12 held: the program runs fast (hosts/kit/fast_forward.h).
+  void set_fast(bool on);
+  // Shows the status over the picture, in full screen, unless a capture's notice is read.
+  void show_status_notice();
+  // The real monotonic clock, which the window's own timers (the title's message, the
+  // notice, the speaker, the captures) keep to; `now_ms` is the program's.
+  static std::uint64_t real_ms();
+  // The program's clock at the real moment `real` (in the future: as things stand).
+  std::uint64_t program_ms_at(std::uint64_t real) const;
 
   SDL_Window* window_ = nullptr;
   bool graphics_available_ = true;
   Speaker sound_;
   WindowCaptures captures_;
+  FastForward fast_;
   std::optional<SDL_Event> woken_by_;  // the event that ended the last sleep
 
   Canvas canvas_{TextMirror::Cursor::in_cells};

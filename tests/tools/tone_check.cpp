@@ -3,11 +3,15 @@
 // frequency in hertz, from the rising zero crossings. Its last line, "steepest STEP", is the
 // largest change from one sample to the next: a click shows as a big one.
 //
+// A FILE named .wav is read as a 16-bit mono WAV file instead (its 44-byte header skipped).
+//
 // Usage: tone_check FILE SAMPLE_RATE
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -17,8 +21,17 @@ int main(int argc, char** argv) {
   }
   std::ifstream in(argv[1], std::ios::binary);
   std::vector<float> s;
-  float v = 0;
-  while (in.read(reinterpret_cast<char*>(&v), sizeof v)) s.push_back(v);
+  const std::string name = argv[1];
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0) {
+    in.ignore(44);
+    unsigned char pcm[2];
+    while (in.read(reinterpret_cast<char*>(pcm), 2)) {
+      s.push_back(static_cast<std::int16_t>(pcm[0] | pcm[1] << 8) / 32767.0f);
+    }
+  } else {
+    float v = 0;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) s.push_back(v);
+  }
   const double rate = std::atof(argv[2]);
   // A sample belongs to a sound when any sample within 2 ms of it is loud.
   const std::size_t window = static_cast<std::size_t>(rate * 0.002);

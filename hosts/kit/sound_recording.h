@@ -1,0 +1,46 @@
+// A recording of what the speaker sounds, kept as its changes with their moments (a few
+// bytes a tone, however long the recording runs) and made into a WAV file, 16-bit mono at
+// 48 kHz, through the tone generator when it ends: the file holds the square wave with its
+// ramps as the speaker plays it, whatever the sound device does. The file takes its name
+// only once complete (capture_file.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hosts/kit/speaker.h"
+
+namespace glk {
+
+class SoundRecording final : public SpeakerTap {
+ public:
+  static constexpr int kSampleRate = 48000;
+  // The longest recording kept: what sounds later is left out.
+  static constexpr std::uint64_t kMaxMs = 4ull * 3600 * 1000;
+
+  // Starts at `start_ms` (the clock of the calls below), in silence.
+  SoundRecording(std::string path, std::uint64_t start_ms)
+      : path_(std::move(path)), start_ms_(start_ms) {}
+
+  void tone(unsigned hz, std::uint64_t at_ms) override;
+  void bell(std::uint64_t at_ms) override;
+
+  // Writes the file with what sounded up to `end_ms`; false when that failed (errno says
+  // why), and then nothing is left.
+  bool finish(std::uint64_t end_ms);
+
+ private:
+  struct Change {
+    std::uint64_t at_ms;
+    unsigned hz;  // the tone from then on, when not a bell
+    bool bell;
+  };
+  void add(const Change& change);
+
+  std::string path_;
+  std::uint64_t start_ms_;
+  std::vector<Change> changes_;
+};
+
+}  // namespace glk

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The window's keys for presenting, for real under Xvfb: Alt+F12 held runs the program fast
+# (key 7's first text within 3 s instead of 17, "»" in the title meanwhile), and Ctrl+F6
+# records the speaker's sound as a WAV file in the pictures folder.
+#
+# Usage: window_present_test.sh RUN_DIR OUT_DIR X11_CLOSE TONE_CHECK
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing.
+set -u
+run_dir=$1
+out=$2
+x11_close=$3
+tone_check=$4
+for tool in Xvfb xdotool convert import; do
+  command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
+done
+mkdir -p "$out"
+out=$(cd "$out" && pwd)  # HOME goes under it, and the program runs elsewhere
+rm -rf "$out"/*.png "$out/home"
+mkdir -p "$out/home"
+. "$(dirname "$0")/support/own_xvfb.sh"
+start_own_xvfb "$out" 1280x1024x24 || exit 1
+. "$(dirname "$0")/support/check.sh"
+
+start_program() {
+  (cd "$run_dir" && exec env HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" LANG=ru_RU.UTF-8 \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.raw" ./glimmerletterkite) \
+    >"$out/program.log" 2>"$out/program.err" &
+  app_pid=$!
+  window=""
+  wait_until 20 window_found
+  [ -n "$window" ]
+}
+window_found() {
+  window=$(xdotool search --all --pid "$app_pid" --name '^Glimmerletterkite( |$)' 2>/dev/null |
+    head -n 1)
+  [ -n "$window" ] || ! kill -0 "$app_pid" 2>/dev/null
+}
+stop_program() {
+  "$x11_close" Glimmerletterkite
+  wait_until 20 program_ended
+  kill "$app_pid" 2>/dev/null
+  wait "$app_pid" 2>/dev/null
+  app_pid=""
+}
+program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+title() { xdotool getwindowname "$window" 2>/dev/null; }
+title_has() { [[ "$(title)" == *"$1"* ]]; }
+title_lacks() { [[ "$(title)" != *"$1"* ]]; }
+# Whether anything but black is shown.
+lit() {
+  import -window "$window" "$out/$1.png" 2>/dev/null &&
+    convert "$out/$1.png" -unique-colors txt:- 2>/dev/null | grep -v '^#' | grep -qvi '#000000'
+}
+black() { ! lit "$@"; }
+ms() { echo $(($(date +%s%N) / 1000000)); }
+# passed FROM_MS MS: whether MS milliseconds have passed since FROM_MS.
+passed() { [ $(($(ms) - $1)) -ge "$2" ]; }
+
+# 1. Fast-forward: key 7 is black for 17 s, the first text in an eighth of that with
+# Alt+F12 held.
+check "window opens" start_program
+check "menu up" wait_until 10 title_has "Меню"
+xdotool key --window "$window" 7
+check "key 7 starts" wait_until 10 title_has "Ещё один пример"
+started=$(ms)
+check "title without » before" title_lacks "»"
+wait_until 5 passed "$started" 2500
+check "still black 2.5 s into key 7's pause" black plain
+xdotool keydown --window "$window" alt+F12
+held=$(ms)
+check "title shows » while Alt+F12 is held ($(title))" wait_until 2 title_has "»"
+check "the first text within 3 s with Alt+F12 held" wait_until 3 lit fast
+echo "the first text $(($(ms) - held)) ms after Alt+F12 went down"
+xdotool keyup --window "$window" alt+F12
+check "title as before once released" wait_until 2 title_lacks "»"
+check "title still says key 7's screen ($(title))" title_has "Ещё один пример"
+stop_program
+
+# 2. Ctrl+F6: the sound of three word frames (key 0 sound on, key 6) as a WAV file.
+check "window opens again" start_program
+check "menu up again" wait_until 10 title_has "Меню"
+xdotool key --window "$window" ctrl+F6
+check "title says the sound is recorded" wait_until 5 title_has "Идёт запись звука…"
+xdotool key --window "$window" 0 6
+check "word animation starts" wait_until 10 title_has "Слово прыгает"
+animation=$(ms)
+# Three frames' tones (at 0, 1.4 and 2.8 s, 700 ms each); the title may come late, so a
+# fourth may begin before the recording stops.
+wait_until 10 passed "$animation" 3600
+xdotool key --window "$window" ctrl+F6
+check "title confirms the sound ($(title))" wait_until 5 title_has "Звук сохранён: glimmerletterkite-"
+stop_program
+wav=$(ls "$out/home/Pictures/Glimmerletterkite/"*.wav 2>/dev/null | head -n 1)
+check "a WAV file in the pictures folder" test -n "$wav"
+check "nothing else left there" test "$(ls -A "$out/home/Pictures/Glimmerletterkite" | wc -l)" -eq 1
+check "16-bit mono at 48 kHz" bash -c "file '$wav' | grep -q 'WAVE audio.*16 bit, mono 48000 Hz'"
+"$tone_check" "$wav" 48000 >"$out/tones.txt"
+echo "sounds (start ms, length ms, Hz):" $(grep -v steepest "$out/tones.txt")
+# The recording keeps to the program's calls, not a device's pace: 700 ms tones 1400 ms
+# apart (the pitch is counted over the ramps too, so 1000 Hz reads a little lower).
+tones_ok() {
+  awk '!/steepest/ { n++; if (n <= 3 && ($2 < 680 || $2 > 720)) bad++
+                     if (n <= 3 && ($3 < 990 || $3 > 1010)) bad++
+                     if (n > 1 && ($1 - prev < 1380 || $1 - prev > 1420)) bad++; prev = $1 }
+       END { exit !(n >= 3 && n <= 4 && bad == 0) }' "$out/tones.txt"
+}
+check "three 1000 Hz tones of 700 ms, 1400 ms apart" tones_ok
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
