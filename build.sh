@@ -38,7 +38,7 @@ case "$what" in
     ;;
   windows) need+=("${windows_need[@]}") ;;
   fuzz) need+=(clang-14 libclang-rt-14-dev) ;;
-  web) need+=(emscripten python3) ;;
+  web) need+=(emscripten python3 dpkg-dev) ;;
   run) ;;
   *) echo "usage: ./build.sh run|test|asan|fuzz|web|windows" >&2; exit 2 ;;
 esac
@@ -69,6 +69,8 @@ web_build() {  # the page into build-web/, with the driver and font files of bui
   # Debian's emscripten runs its JavaScript tools with acorn from Debian's node modules,
   # which a node installed from elsewhere does not look in by itself.
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  # giflib's source from Debian's source package, fetched once.
+  tools/web_giflib.sh build-wasm/sources
   emcmake cmake --preset web >/dev/null
   cmake --build --preset web -j "$jobs"
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Every C and C++ file of the tree (another project's sources in third_party/ aside) is as
-# clang-format writes it. Skipped (77) without clang-format or outside a git checkout.
+# Every C and C++ file of the tree is as clang-format writes it. Skipped (77) without
+# clang-format or outside a git checkout.
 set -u
 cd "$1" || exit 1
 command -v clang-format >/dev/null || { echo "no clang-format: skipped"; exit 77; }
-files=$(git ls-files '*.cpp' '*.h' ':!third_party' 2>/dev/null) || { echo "not a git checkout: skipped"; exit 77; }
+files=$(git ls-files '*.cpp' '*.h' 2>/dev/null) || { echo "not a git checkout: skipped"; exit 77; }
 [ -n "$files" ] || { echo "no files: skipped"; exit 77; }
 # One run over all of them; its complaints name the files.
 # shellcheck disable=SC2086

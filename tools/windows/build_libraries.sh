@@ -6,9 +6,7 @@
 #   tools/windows/build_libraries.sh CACHE [JOBS [ARCH]]
 #
 # The sources come with `apt-get source`, in an apt configuration of this build's own
-# (CACHE/apt): its source list is made here from the machine's own apt sources, each `deb`
-# entry taken as `deb-src`, so the sources come from wherever this machine's packages come
-# from. The system's apt configuration, lists and caches are left as they are.
+# (CACHE/apt, see tools/debian_source.sh), from wherever this machine's packages come from.
 #
 # Each library is built once: a stamp in CACHE/stamps names the source version and this
 # script's own checksum, and a library whose stamp matches is not fetched or built again.
@@ -23,73 +21,12 @@ prefix=$cache/prefix
 apt_dir=$cache/apt
 src_dir=$cache/src
 stamps=$cache/stamps
-script_sum=$( (cat "$0" "$toolchain" && echo "$host") | sha256sum | cut -c1-16)
+script_sum=$( (cat "$0" "$here/../debian_source.sh" "$toolchain" && echo "$host") | sha256sum |
+  cut -c1-16)
 mkdir -p "$prefix/include" "$prefix/lib" "$src_dir" "$stamps"
 
-# --- The build's own apt configuration -------------------------------------------------
-apt_ready=no
-prepare_apt() {
-  [ "$apt_ready" = yes ] && return
-  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-  local system_list system_parts
-  eval "$(apt-config shell system_list Dir::Etc::sourcelist/f system_parts Dir::Etc::sourceparts/d)"
-  : >"$apt_dir/sources.list"
-  rm -f "$apt_dir/sources.list.d/"*
-  # One-line entries: "deb [options] URI SUITE COMPONENT..." becomes "deb-src ...".
-  local f
-  for f in "$system_list" "$system_parts"*.list; do
-    [ -f "$f" ] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >>"$apt_dir/sources.list"
-  done
-  # deb822 entries: "Types: deb" becomes "Types: deb-src"; entries without deb are dropped.
-  for f in "$system_parts"*.sources; do
-    [ -f "$f" ] || continue
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         { if (match($0, /(^|\n)Types:[^\n]*/)) {
-             types = substr($0, RSTART, RLENGTH)
-             if (types !~ /[: ]deb( |$)/ || $0 ~ /\nEnabled: *no/) next
-             sub(/Types:[^\n]*/, "Types: deb-src")
-             print } }' "$f" >"$apt_dir/sources.list.d/$(basename "$f")"
-  done
-  cat >"$apt_dir/apt.conf" <<EOF
-Dir::Etc::sourcelist "$apt_dir/sources.list";
-Dir::Etc::sourceparts "$apt_dir/sources.list.d";
-Dir::State::Lists "$apt_dir/lists";
-Dir::Cache "$apt_dir/cache";
-Dir::Cache::pkgcache "";
-Dir::Cache::srcpkgcache "";
-APT::Sandbox::User "$(id -un)";
-Acquire::Languages "none";
-EOF
-  export APT_CONFIG=$apt_dir/apt.conf
-  echo "Reading the source package lists (from this machine's apt sources)"
-  # A source without source packages fails its part alone; the packages wanted are then
-  # looked for in the others.
-  apt-get update -q -o APT::Get::List-Cleanup=false >"$apt_dir/update.log" 2>&1 ||
-    echo "warning: apt-get update had failures (see $apt_dir/update.log)"
-  apt_ready=yes
-}
-
-# fetch PACKAGE: unpacks the newest version of its source that can be had into
-# src/PACKAGE; sets `tree` and `version`. (A mirror may list an update whose files it
-# does not have: the versions are tried newest first.)
-fetch() {
-  local package=$1 candidate
-  for candidate in $(apt-cache showsrc --only-source "$package" 2>/dev/null |
-    awk '/^Version:/ { print $2 }' | sort -urV); do
-    rm -rf "${src_dir:?}/$package"
-    mkdir -p "$src_dir/$package"
-    if (cd "$src_dir/$package" &&
-      apt-get source -q --only-source "$package=$candidate" >fetch.log 2>&1); then
-      version=$candidate
-      tree=$(find "$src_dir/$package" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-      return
-    fi
-    echo "$package $candidate: $(grep -m1 '^E:' "$src_dir/$package/fetch.log" || true)"
-  done
-  echo "cannot fetch the source package $package from the apt sources" >&2
-  exit 1
-}
+# The sources: `prepare_apt` and `fetch` (tools/debian_source.sh).
+source "$here/../debian_source.sh"
 
 # build PACKAGE FUNCTION: FUNCTION builds from `tree` into the prefix, unless done already.
 build() {
