@@ -2,12 +2,11 @@
 # The replay tool's --video clips, read back with ffmpeg and ffprobe: the .mkv's pictures
 # are the --png pictures of the same moments byte for byte and its sound is the --wav of
 # the same stretch sample for sample; the .mp4 and .webm hold a video and a sound stream of
-# the codecs and length asked for. Skipped (77) without ffmpeg or ffprobe, or a replay tool
-# built without video.
+# the codecs and length asked for. Skipped (77) without ffmpeg or ffprobe; registered only
+# where the replay tool is built with video.
 set -u
 cd "$1"
 command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null || { echo "no ffmpeg"; exit 77; }
-./glimmerletterkite-replay --help | grep -q -- --video || { echo "built without video"; exit 77; }
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 failures=0
