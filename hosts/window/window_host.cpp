@@ -18,6 +18,7 @@
 #include "hosts/window/window_notice.h"
 #include "hosts/window/window_size.h"
 #include "hosts/window/window_system.h"
+#include "hosts/window/window_wait.h"
 #include "platform/keyboard.h"
 
 namespace glk {
@@ -420,8 +421,7 @@ void WindowHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input
 void WindowHost::pump(KeyboardInput& keyboard) {
   if (woken_by_) handle(*woken_by_, keyboard);
   woken_by_.reset();
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) handle(event, keyboard);
+  take_window_events([&](const SDL_Event& event) { handle(event, keyboard); });
 }
 
 bool WindowHost::paint(std::uint64_t now) {
@@ -466,8 +466,7 @@ void WindowHost::sleep_until(std::uint64_t, std::uint64_t wake, bool for_deadlin
   const std::uint64_t sleep_ms =
       for_deadline ? (left_us - left_us / 1000) / 1000 - 1 : (left_us + 999) / 1000;
   const int timeout = static_cast<int>(std::clamp<std::uint64_t>(sleep_ms, 1, 60'000));
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeout) != 0) woken_by_ = event;
+  wait_for_window_event(timeout, woken_by_);
 }
 
 void WindowHost::hold(const std::string& line) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "hosts/window/window_system.h"
+#include "hosts/window/window_wait.h"
 
 namespace glk::window_system {
 namespace {
@@ -15,7 +16,8 @@ namespace {
 // comes back as an event of the program's own.
 Uint32 g_break_event = 0;
 
-void SDLCALL watch_for_break(void*, void*, unsigned int message, Uint64 key, Sint64) {
+void SDLCALL watch_for_break(void*, void* window, unsigned int message, Uint64 key, Sint64) {
+  note_window_message(window, message);
   if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && key == VK_CANCEL) {
     SDL_Event event{};
     event.type = g_break_event;
@@ -25,7 +27,9 @@ void SDLCALL watch_for_break(void*, void*, unsigned int message, Uint64 key, Sin
 
 }  // namespace
 
-void before_sdl_starts(bool) {}
+// SDL would raise the system's timer resolution to 1 ms for as long as it runs, which makes
+// the whole machine wake 1000 times a second; the program keeps Windows' own.
+void before_sdl_starts(bool) { SDL_SetHint(SDL_HINT_TIMER_RESOLUTION, "0"); }
 
 void after_sdl_started() {
   if (g_break_event == 0) g_break_event = SDL_RegisterEvents(1);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures what the program costs at rest, at its menu: the Linux program and the Windows
 # one under Wine side by side, each in a window on an Xvfb of this script's own, one after
-# the other over the same SECONDS. For the program's own process (under Wine: the Windows
+# the other over the same SECONDS, with the pointer on the window and off it. For the program's own process (under Wine: the Windows
 # program's process, not Wine's services): the CPU time from /proc/PID/stat (utime + stime)
 # as a share of one core, and the context switches a second, voluntary and not, summed
 # over its threads (/proc/PID/task/*/status).
@@ -32,32 +32,44 @@ switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
     awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n }'
 }
-# measure NAME PID: the figures of the process over `seconds`, once its menu is up.
+# measure NAME PID: the figures of the process over `seconds` with the pointer on its
+# window, and again with the pointer off it, once its menu is up.
 measure() {
-  local name=$1 pid=$2 t0 c0 s0 t1 c1 s1
+  local name=$1 pid=$2 t0 c0 s0 t1 c1 s1 where
   find_window && wait_until 60 menu_up "menu-$name" || { echo "$name: no menu" >&2; return 1; }
-  sleep 3  # the menu drawn, the sound device looked for
-  t0=$(date +%s%N) c0=$(cpu_ticks "$pid") s0=$(switches "$pid")
-  sleep "$seconds"
-  t1=$(date +%s%N) c1=$(cpu_ticks "$pid") s1=$(switches "$pid")
-  awk -v name="$name" -v c="$((c1 - c0))" -v s="$((s1 - s0))" -v ns="$((t1 - t0))" \
-    -v hz="$ticks" 'BEGIN { t = ns / 1e9
-      printf "%-7s %6.2f %% of a core  %6.1f context switches/s  (%.1f s)\n",
-        name, 100 * c / hz / t, s / t, t }'
+  for where in on off; do
+    if [ "$where" = on ]; then
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    else
+      xdotool mousemove 1599 1199
+    fi
+    sleep 3  # the menu drawn, the sound device looked for, the pointer's events handled
+    t0=$(date +%s%N) c0=$(cpu_ticks "$pid") s0=$(switches "$pid")
+    sleep "$seconds"
+    t1=$(date +%s%N) c1=$(cpu_ticks "$pid") s1=$(switches "$pid")
+    awk -v name="$name" -v where="$where" -v c="$((c1 - c0))" -v s="$((s1 - s0))" \
+      -v ns="$((t1 - t0))" -v hz="$ticks" 'BEGIN { t = ns / 1e9
+        printf "%-6s pointer %-3s the window: %5.2f %% of a core  %6.1f context switches/s\n",
+          name, where, 100 * c / hz / t, s / t }'
+  done
 }
 
-echo "At the menu, over $seconds s:"
+echo "At the menu, over $seconds s each:"
 "$linux" >"$out/linux.log" 2>&1 &
 app_pid=$!
 measure Linux "$app_pid"
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 
+# The program's own process under Wine (not Wine's loader, which may wait for it).
 (cd "$(dirname "$exe")" && exec wine "./$(basename "$exe")") >"$out/wine.log" 2>&1 &
 app_pid=$!
 windows_pid=""
 for _ in $(seq 150); do
-  windows_pid=$(wine_program_pids | head -n 1)
+  for p in $(wine_program_pids); do
+    [ "$(cat "/proc/$p/comm" 2>/dev/null)" = glimmerletterki ] && windows_pid=$p
+  done
   [ -n "$windows_pid" ] && break
   sleep 0.1
 done

@@ -118,16 +118,17 @@ install() {
   check "$what: closing its window ends it" wait_until 15 no_program_runs
 
   # The uninstall as the registry names it (the uninstaller goes on from a copy of itself
-  # in the temporary folder, so the folder's removal is waited for).
+  # in the temporary folder, so what it removes is waited for).
   local uninstaller=${quiet%%\" *}
   uninstaller=${uninstaller#\"}
   # shellcheck disable=SC2086  # the options are words
   wine "$uninstaller" ${quiet#*\" } >"$out/uninstall-$arch-$mode.log" 2>&1
-  gone() { [ ! -e "$dir" ]; }
-  check "$what: the uninstall removes $win_dir" wait_until 30 gone
-  check "  no Start menu shortcut left" test ! -e "$start_menu"
-  check "  no desktop shortcut left" test ! -e "$desktop"
-  check "  no $key left" bash -c "! wine reg query '$key' /reg:$view >/dev/null 2>&1"
+  gone() { [ ! -e "$1" ]; }
+  key_gone() { ! reg query "$key" >/dev/null 2>&1; }
+  check "$what: the uninstall removes $win_dir" wait_until 30 gone "$dir"
+  check "  no Start menu shortcut left" wait_until 10 gone "$start_menu"
+  check "  no desktop shortcut left" wait_until 10 gone "$desktop"
+  check "  no $key left" wait_until 10 key_gone
   listing >"$out/after-$arch-$mode.txt"
   diff "$out/before-$arch-$mode.txt" "$out/after-$arch-$mode.txt" >"$out/left-$arch-$mode.diff"
   check "  drive C: as it was before the install, the screenshot still there ($(
