@@ -172,7 +172,7 @@ void TerminalHost::show_graphics(const Framebuffer& picture, const Palette& pale
   palette_ = palette;
 }
 
-std::uint64_t TerminalHost::now_ms() { return clock_ms(); }
+std::uint64_t TerminalHost::now_ms() { return program_ms(); }
 
 std::uint64_t TerminalHost::clock_ms() const {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -196,6 +196,11 @@ void TerminalHost::deliver(const TerminalEvent& event, KeyboardInput& keyboard) 
     case TerminalEvent::Kind::key: keyboard.press(event.bytes); break;
     case TerminalEvent::Kind::ctrl_break: keyboard.press_break(); break;
     case TerminalEvent::Kind::pause: keyboard.press_pause(); break;
+    case TerminalEvent::Kind::fast_forward:
+      // A terminal tells no key's release: the key turns it on and, again, off.
+      fast_.set(!fast_.on(), clock_ms() * 1000);
+      if (speaker_) speaker_->hush(fast_.on(), clock_ms());
+      break;
     default: break;  // a late answer to a query
   }
 }
@@ -247,7 +252,7 @@ void TerminalHost::read_input(KeyboardInput& keyboard) {
     holding_since_.reset();
     return;
   }
-  const std::uint64_t now = now_ms();
+  const std::uint64_t now = clock_ms();
   if (!holding_since_) holding_since_ = now;
   if (now - *holding_since_ >= static_cast<std::uint64_t>(decoder_->sequence_timeout_ms())) {
     // Nothing more came: what is held is what it looks like (a lone Esc is Esc).
@@ -260,7 +265,7 @@ bool TerminalHost::needs_repaint() const {
   if (shown_ == Shown::nothing) return true;
   if (size_.columns < kColumns || size_.rows < kRows - 1) return shown_ != Shown::notice;
   if (graphics_) return (shown_ != Shown::symbols && shown_ != Shown::image) || picture_changed_;
-  return shown_ != Shown::text || text_.needs_paint(clock_ms());
+  return shown_ != Shown::text || text_.needs_paint(program_ms());
 }
 
 void TerminalHost::repaint() {
@@ -302,8 +307,8 @@ int TerminalHost::left_out_row(const CellGrid& grid) const {
   return kRows;
 }
 
-std::string TerminalHost::title_for(const Status& status, int left_out) {
-  std::string title = status_title(status);
+std::string TerminalHost::title_for(const Status& status, int left_out, bool fast) {
+  std::string title = status_title(status, fast);
   const Messages& say = messages(program_language(status.language));
   if (left_out == kRows) {
     title += say.title_without_row_25;
@@ -316,7 +321,7 @@ std::string TerminalHost::title_for(const Status& status, int left_out) {
 void TerminalHost::paint_title() {
   if (codes_.title_start.empty()) return;
   const bool text_shown = shown_ == Shown::text;
-  std::string title = title_for(status_, text_shown ? left_out_ : 0);
+  std::string title = title_for(status_, text_shown ? left_out_ : 0, fast_.on());
   if (title == shown_title_) return;
   out_ += codes_.title_start + title + codes_.title_end;
   shown_title_ = std::move(title);
@@ -403,8 +408,8 @@ void TerminalHost::pump(KeyboardInput& keyboard) {
   read_input(keyboard);
 }
 
-bool TerminalHost::paint(std::uint64_t now) {
-  if (speaker_) speaker_->tick(now);
+bool TerminalHost::paint(std::uint64_t) {
+  if (speaker_) speaker_->tick(clock_ms());
   if (needs_repaint()) repaint();
   paint_title();
   if (!out_.empty()) {
@@ -427,23 +432,26 @@ bool TerminalHost::paint(std::uint64_t now) {
 
 std::optional<std::uint64_t> TerminalHost::next_wake(std::uint64_t now) {
   // The next blink of a blinking cell, the end of the wait for the rest of an escape
-  // sequence, or the speaker's next look at its device.
+  // sequence, or the speaker's next look at its device (the last two on the real clock).
   std::optional<std::uint64_t> wake = text_.next_wake(now);
   if (const auto speaker = speaker_ ? speaker_->next_check() : std::nullopt) {
-    wake = std::min(wake.value_or(*speaker), *speaker);
+    wake = std::min(wake.value_or(program_ms_at(*speaker)), program_ms_at(*speaker));
   }
   if (holding_since_) {
-    const std::uint64_t held =
-        *holding_since_ + static_cast<std::uint64_t>(decoder_->sequence_timeout_ms());
+    const std::uint64_t held = program_ms_at(
+        *holding_since_ + static_cast<std::uint64_t>(decoder_->sequence_timeout_ms()));
     wake = std::min(wake.value_or(held), held);
   }
   return wake;
 }
 
-void TerminalHost::sleep_until(std::uint64_t now, std::uint64_t wake, bool) {
-  // Sleeps on the terminal and the signals.
+void TerminalHost::sleep_until(std::uint64_t, std::uint64_t wake, bool) {
+  // Sleeps on the terminal and the signals, until `wake` on the program's clock comes on
+  // the real one.
+  const std::uint64_t real_wake = fast_.real_us(wake * 1000) / 1000, now = clock_ms();
   const int timeout =
-      wake > now ? static_cast<int>(std::min<std::uint64_t>(wake - now, kLongestSleepMs)) : 0;
+      real_wake > now ? static_cast<int>(std::min<std::uint64_t>(real_wake - now, kLongestSleepMs))
+                      : 0;
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_.signal_fd(), POLLIN, 0}};
   poll(fds, input_ended_ ? 0 : 2, timeout);
 }

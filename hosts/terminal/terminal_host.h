@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/kit/fast_forward.h"
 #include "hosts/kit/host_options.h"
 #include "hosts/kit/speaker.h"
 #include "hosts/kit/text_mirror.h"
@@ -48,7 +49,7 @@ class TerminalHost : public Host, private WaitAnswers {
 
   // What the terminal's title says (see `show_status`), for a terminal of `rows` rows
   // when the text screen leaves `left_out` out (1 or 25; 0: none).
-  static std::string title_for(const Status& status, int left_out);
+  static std::string title_for(const Status& status, int left_out, bool fast = false);
 
   // Gives the terminal back. When the program ended by itself (not by a signal or a
   // closed terminal) its last text screen is written on the terminal's normal screen,
@@ -81,7 +82,14 @@ class TerminalHost : public Host, private WaitAnswers {
   // The row of the text screen (1 or 25) that a terminal one row short leaves out, or 0.
   int left_out_row(const CellGrid& grid) const;
   bool needs_repaint() const;
+  // The real clock, which the key sequences' timeout and the speaker keep to, and the
+  // program's, which runs fast while Alt+F12 has fast-forward on (hosts/kit/fast_forward.h).
   std::uint64_t clock_ms() const;
+  std::uint64_t program_ms() const { return fast_.program_us(clock_ms() * 1000) / 1000; }
+  // The program's clock at the real moment `real` (in the future: as things stand).
+  std::uint64_t program_ms_at(std::uint64_t real) const {
+    return fast_.program_us(real * 1000) / 1000;
+  }
   // The terminal's size now; a cell's size in pixels as the terminal told it when the
   // system does not know.
   TerminalSession::Size terminal_size() const;
@@ -90,6 +98,7 @@ class TerminalHost : public Host, private WaitAnswers {
   std::unique_ptr<KeyDecoder> decoder_;
   std::unique_ptr<PictureEncoder> encoder_;
   std::unique_ptr<Speaker> speaker_;
+  FastForward fast_;
   ColourMode colours_ = ColourMode::ansi16;
   TerminalCodes codes_;
   bool graphics_available_ = true;

@@ -100,8 +100,13 @@ KeyTable KeyTable::for_terminal(const std::string& term) {
   for (const Capability& cap : kCapabilities) add(cap.name, cap.key, cap.modifiers);
   // The function keys beyond twelve, which xterm sends for F1 to F12 with Shift, Ctrl or
   // Alt: the PC's keys of those have codes this keyboard does not give, so they give nothing.
+  // But for xterm's Alt+F12 (F60), the host's own key for fast-forward.
   for (int f = unibi_key_f13; f <= unibi_key_f63; ++f) {
-    add(static_cast<unibi_string>(f), std::nullopt, {});
+    if (f == unibi_key_f60) {
+      add(unibi_key_f60, PcKey::f12, {false, false, true});
+    } else {
+      add(static_cast<unibi_string>(f), std::nullopt, {});
+    }
   }
   return KeyTable(std::move(keys));
 }

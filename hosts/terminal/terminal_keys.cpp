@@ -65,6 +65,8 @@ std::optional<TerminalEvent> key_bytes(std::string bytes) {
 }
 
 std::optional<TerminalEvent> pc_key(PcKey key, KeyModifiers mods = {}) {
+  // Alt+F12 is the host's own, as in the window; its PC bytes would be F12's anyway.
+  if (key == PcKey::f12 && mods.alt && !mods.ctrl) return TerminalEvent{Kind::fast_forward, {}, {}};
   return key_bytes(pc_key_bytes(key, mods));
 }
 

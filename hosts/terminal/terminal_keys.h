@@ -20,6 +20,7 @@ struct TerminalEvent {
     key,                // `bytes`: one key press
     ctrl_break,         // Ctrl-C
     pause,              // Ctrl-S: the PC's Pause key, which terminals do not send
+    fast_forward,       // Alt+F12: fast-forward on or off (a terminal sends no releases)
     device_attributes,  // `numbers`: the answer to "ESC [ c"
     cell_size,          // `numbers`: height and width in pixels of a cell ("ESC [ 16 t")
   };

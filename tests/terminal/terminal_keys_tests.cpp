@@ -84,6 +84,16 @@ TEST(TerminalKeys, CtrlCIsCtrlBreak) {
   EXPECT_EQ(decode(decoder, "\x03"), (std::vector{TerminalEvent{Kind::ctrl_break, {}, {}}}));
 }
 
+TEST(TerminalKeys, AltF12IsFastForwardAndF12AKey) {
+  const TerminalEvent fast{Kind::fast_forward, {}, {}};
+  KeyDecoder decoder("xterm");
+  EXPECT_EQ(decode(decoder, "\x1b[24;3~"), std::vector{fast});
+  EXPECT_EQ(decode(decoder, "\x1b[24~"), std::vector{key(pc_key_bytes(PcKey::f12))});
+  // An unknown terminal's Alt+F12 in xterm's form with modifiers.
+  KeyDecoder unknown("glk-unknown-terminal");
+  EXPECT_EQ(decode(unknown, "\x1b[24;3~"), std::vector{fast});
+}
+
 TEST(TerminalKeys, CtrlSIsPauseAndTheKeyAfterItAKey) {
   KeyDecoder decoder("xterm");
   EXPECT_EQ(decode(decoder, "\x13q"), (std::vector{TerminalEvent{Kind::pause, {}, {}}, key("q")}));
