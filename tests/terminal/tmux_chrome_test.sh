@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The terminal host's own chrome in tmux: the title (tmux's pane title) saying what the
-# program does and given back afterwards, Ctrl-S as the Pause key, a pane of 80x24 with
-# one row left out, and Ctrl-Z stopping the program for the shell's job control.
+# program does and given back afterwards, Ctrl-S as the Pause key, Alt+F12 as fast-forward,
+# a pane of 80x24 with one row left out, and Ctrl-Z stopping the program for the shell's job
+# control.
 #
 # Usage: tmux_chrome_test.sh RUN_DIR OUT_DIR
 # Exits 77 (skipped) when tmux is missing.
@@ -61,7 +62,21 @@ check "and is swallowed" not_titled full "Paused"
 sleep 1.2
 check "the swallowed key did nothing" not_titled full "Exit?"
 
-# 3. Ctrl-Z stops the program as the shell knows it; fg draws everything again.
+# 3. Alt+F12 turns fast-forward on and, again, off: "»" in the title meanwhile, and key 7's
+# 17 s pauses an eighth as long, so that a key pressed there acts within seconds.
+T send-keys -t full M-F12
+check "Alt+F12: » in the title" wait_title full "Glimmerletterkite — »"
+T send-keys -t full 7
+check "key 7, fast" wait_title full "Another example"
+fast_from=$(date +%s)
+T send-keys -t full x
+check "key 7 ends within 8 s, not 34" wait_title full "Menu: press" 8
+echo "key 7 ended $(($(date +%s) - fast_from)) s after its key"
+T send-keys -t full M-F12
+check "Alt+F12 again: no » in the title" poll 5 not_titled full "»"
+check "the title as before" titled full "Glimmerletterkite — Menu"
+
+# 4. Ctrl-Z stops the program as the shell knows it; fg draws everything again.
 T send-keys -t full C-z
 check "Ctrl-Z: the shell says Stopped" wait_for full "Stopped"
 check "Ctrl-Z: the normal screen again" alternate full 0
@@ -79,7 +94,7 @@ T send-keys -t full y
 check "y: the prompt again" wait_for full 'prompt$' 3
 check "the user's title given back" wait_title full before
 
-# 4. 80x24: the blank 25th row is left out and the title says so; the menu, the help page,
+# 5. 80x24: the blank 25th row is left out and the title says so; the menu, the help page,
 # the word entry and the exit question all work.
 shell short 24
 T send-keys -t short "$program" Enter
