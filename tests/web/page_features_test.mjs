@@ -435,7 +435,7 @@ async function layouts(browser, url) {
     save: document.getElementById('save-picture').textContent,
   }));
   report.check('Russian browser: the page\'s words are Russian',
-    words.lang === 'ru' && words.mute === 'Без звука' && words.save === 'Сохранить картинку', JSON.stringify(words));
+    words.lang === 'ru' && words.mute === 'Без звука' && words.save === 'Сохранить снимок экрана', JSON.stringify(words));
   await page.screenshot({ path: path.join(outDir, 'phone-upright.png') });
   await context.close();
 

@@ -61,7 +61,7 @@ const words = {
     startAgain: 'Начать снова',
     mute: 'Без звука',
     touchKeys: 'Экранные клавиши',
-    savePicture: 'Сохранить картинку',
+    savePicture: 'Сохранить снимок экрана',
     record: 'Запись',
     copyLink: 'Копировать ссылку',
     fullScreen: 'Во весь экран',
