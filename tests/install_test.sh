@@ -69,10 +69,7 @@ same_files() {  # same_files LIST [EXPECTED]: the list holds exactly the expecte
 . "$(dirname "$0")/support/own_xvfb.sh"
 start_own_xvfb "$out" 1024x768x24 || exit 1
 
-# has_colour FILE GEOMETRY HEX: whether the region holds that colour.
-has_colour() {
-  convert "$1" -crop "$2" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$3"
-}
+. "$(dirname "$0")/support/x11_window.sh"
 
 # shows_welcome FILE: graphics mode with the gothic "Welcome" in light magenta at the top
 # left, not the menu (whose title is light green). The word in gothic at size 8 spans 30 to
@@ -102,11 +99,7 @@ run_entry() {
   (cd "$out/elsewhere" && PATH="$prefix/bin:$PATH" exec sh -c "exec $exec_line") \
     >"$out/$name.log" 2>&1 &
   app_pid=$!
-  for _ in $(seq 100); do
-    window=$(xdotool search --pid "$app_pid" --name '^Glimmerletterkite( |$)' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  find_window "$app_pid"
   check "$name: window opens" test -n "$window"
   exe=$(readlink "/proc/$app_pid/exe")
   check "$name: the program started is $prefix/bin/glimmerletterkite ($exe)" \

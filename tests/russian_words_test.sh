@@ -75,6 +75,7 @@ say "replay: a text after the program's end" "$(replay --keys 0:q --keys 1500:y 
 # 4. The window: its title through a screenshot and a recording, saved and failed.
 window_part() {
   . "$(dirname "$0")/support/own_xvfb.sh"
+  . "$(dirname "$0")/support/x11_window.sh"
   start_own_xvfb "$out" 1024x768x24 || return 1
   local home=$out/home
   mkdir -p "$home"
@@ -90,24 +91,20 @@ window_part() {
       XDG_PICTURES_DIR="$1" SDL_AUDIODRIVER=dummy ./glimmerletterkite --no-sound) \
       >"$out/program.log" 2>&1 &
     app_pid=$!
-    window=""
-    wait_until 10 found_window
+    find_window "$app_pid"
   }
-  found_window() { window=$(xdotool search --name '^Glimmerletterkite( |$)' 2>/dev/null | head -n 1); [ -n "$window" ]; }
-  title() { xdotool getwindowname "$window" 2>/dev/null; }
-  title_has() { [[ "$(title)" == *"$1"* ]]; }
   # A capture's line is in the title as "Glimmerletterkite: LINE" for two seconds, then
   # what the program does comes back ("Glimmerletterkite — ...").
-  confirming() { [[ "$(title)" == "Glimmerletterkite: "* ]]; }
+  confirming() { [[ "$(window_title)" == "Glimmerletterkite: "* ]]; }
   after() {  # after KEY: the title the key brings, once the one before it has gone
     wait_until 10 not confirming
     xdotool key --window "$window" "$1"
     wait_until 5 confirming
-    title
+    window_title
   }
   start "$home/Pictures" || { echo "FAIL: no window"; return 1; }
   wait_until 10 title_has "Меню"
-  say "window: the menu's title" "$(title)"
+  say "window: the menu's title" "$(window_title)"
   say "window: a screenshot saved" "$(after ctrl+F5)"
   say "window: a recording started" "$(after ctrl+F7)"
   say "window: a recording saved" "$(after ctrl+F7)"

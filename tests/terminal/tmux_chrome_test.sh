@@ -19,21 +19,9 @@ shell() {
   T send-keys -t "$1" "printf '\\033]2;before\\007'; clear" Enter
   wait_title "$1" before
 }
-screen() { T capture-pane -p -t "$1"; }
 title() { T display -p -t "$1" '#{pane_title}'; }
-poll() {  # poll SECONDS COMMAND...: until the command succeeds
-  local i seconds=$1
-  shift
-  for i in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  "$@"
-}
-shows() { screen "$1" | grep -qF -- "$2"; }
 titled() { title "$1" | grep -qF -- "$2"; }
-wait_for() { poll "${3:-5}" shows "$1" "$2"; }
-wait_title() { poll "${3:-5}" titled "$1" "$2"; }
+wait_title() { wait_until "${3:-5}" titled "$1" "$2"; }
 not_titled() { ! titled "$1" "$2"; }
 row() { screen "$1" | sed -n "$2p"; }
 on_row() { row "$1" "$2" | grep -qF -- "$3"; }
@@ -84,10 +72,10 @@ check "Ctrl-Z: the user's title again" wait_title full before
 T send-keys -t full "jobs" Enter
 check "jobs lists it as stopped" wait_for full "[1]+  Stopped"
 T send-keys -t full "fg" Enter
-check "fg: the alternate screen" poll 5 alternate full 1
+check "fg: the alternate screen" wait_until 5 alternate full 1
 check "fg: the menu drawn again" wait_for full "(H)"
 check "fg: the title again" wait_title full "Glimmerletterkite — Menu"
-check "fg: the clock again" poll 3 on_row full 24 ":"
+check "fg: the clock again" wait_until 3 on_row full 24 ":"
 T send-keys -t full q
 check "exit question" wait_for full "Exit (Yes/No) ?" 3
 T send-keys -t full y
@@ -101,7 +89,7 @@ T send-keys -t short "$program" Enter
 check "80x24: menu, not the notice" wait_for short "Сделайте выбор:"
 check "80x24: the title says a row is left out" wait_title short "80×24: строка 25 не видна"
 check "80x24: the title on the first row" on_row short 1 "Glimmerletterkite v2001.10"
-check "80x24: the clock on row 24" poll 3 on_row short 24 ":"
+check "80x24: the clock on row 24" wait_until 3 on_row short 24 ":"
 T send-keys -t short h
 check "80x24: help page" wait_title short "Справка"
 screen short >"$out/short-help.txt"

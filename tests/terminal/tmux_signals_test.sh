@@ -27,9 +27,7 @@ start() {
   T new-session -d -s "$name" -x 80 -y 25 \
     "cd '$run_dir' && ulimit -c 0 && env -u COLORTERM -u TMUX -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANG=C.UTF-8 TERM=tmux-256color $program; echo \$? > '$out/$name.exit'; stty -a > '$out/$name.stty'; sleep 600"
 }
-shows() { T capture-pane -p -t "$1" | grep -qF -- "$2"; }
 flag() { T display -p -t "$1" "#{$2}"; }
-program_pid() { pgrep -P "$(flag "$1" pane_pid)" glimmerletterk | head -n 1; }
 at_menu() { shows "$1" "Glimmerletterkite v2001.10" && [ -n "$(program_pid "$1")" ]; }
 # A graphics screen: the picture in symbols, the menu gone, the cursor hidden.
 in_graphics() { ! shows "$1" "Glimmerletterkite v2001.10" && [ "$(flag "$1" cursor_flag)" = 0 ]; }

@@ -22,14 +22,10 @@ start() {
   T new-session -d -s "$name" -x 80 -y 25 \
     "cd '$run_dir' && env -u COLORTERM -u TMUX -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANG=C.UTF-8 $envs ./glimmerletterkite $args; echo \$? > '$out/$name.exit'; stty -a > '$out/$name.stty'; sleep 600"
 }
-screen() { T capture-pane -p -t "$1"; }
-shows() { screen "$1" | grep -qF -- "$2"; }
-wait_for() { wait_until "${3:-5}" shows "$1" "$2"; }  # wait_for SESSION TEXT [SECONDS]
 wait_exit() {  # wait_exit SESSION: until the program has ended; prints its exit code
   wait_until 5 test -s "$out/$1.exit"
   cat "$out/$1.exit" 2>/dev/null || echo "still running"
 }
-program_pid() { pgrep -P "$(T display -p -t "$1" '#{pane_pid}')" glimmerletterk | head -n 1; }
 restored() {  # restored SESSION: the normal screen, line editing and echo back
   [ "$(T display -p -t "$1" '#{alternate_on}')" = 0 ] &&
     grep -qE '(^| )icanon ' "$out/$1.stty" && grep -qE '(^| )echo ' "$out/$1.stty"

@@ -32,12 +32,10 @@ app=$out/unpacked/Glimmerletterkite
 . "$(dirname "$0")/../support/own_xvfb.sh"
 start_own_xvfb "$out" 1600x1200x24 || exit 1
 
-start_program() {  # start_program [VAR=VALUE ...]: the program from its folder, under Wine
-  (cd "$app" && exec env "$@" wine ./glimmerletterkite.exe) >"$out/program.log" \
-    2>"$out/program.err" &
-  app_pid=$!
-  find_window
-}
+# start_program (x11_window.sh): the program from its folder, under Wine.
+launcher=wine
+program=./glimmerletterkite.exe
+program_dir=$app
 
 # Frame 3 of the ready example as the Linux replay tool draws it.
 "$linux_run/glimmerletterkite-replay" --keys 1500:6 --png 5600:"$out/frame3.png" --until 6000 \
@@ -73,8 +71,6 @@ icon_is_the_svgs() {
 }
 check "the window's icon is the saucer's, pixel for pixel" icon_is_the_svgs
 xdotool key --window "$window" ctrl+F5 2>/dev/null
-window_title() { xdotool getwindowname "$window" 2>/dev/null; }
-title_has() { [[ "$(window_title)" == *"$1"* ]]; }
 # The title confirms the screenshot once its file is written.
 wait_until 10 title_has "saved:"
 screenshot=$(ls "$captures"/glimmerletterkite-*.png 2>/dev/null | head -n 1)
@@ -201,6 +197,7 @@ elif [ ! -x /usr/lib/wine/wine ]; then
 else
   unpack_zip "$zip32" "$out/unpacked32" "$cmake" || { echo "FAIL: cannot unpack $zip32"; exit 1; }
   app=$out/unpacked32/Glimmerletterkite
+  program_dir=$app
   check "the 32-bit program's window opens under Wine" start_program
   check "  with its menu" wait_until 20 menu_up menu32
   "$x11_close" Glimmerletterkite

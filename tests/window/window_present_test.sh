@@ -17,35 +17,19 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)  # HOME goes under it, and the program runs elsewhere
 rm -rf "$out"/*.png "$out/home"
 mkdir -p "$out/home"
-. "$(dirname "$0")/support/own_xvfb.sh"
+. "$(dirname "$0")/../support/own_xvfb.sh"
 start_own_xvfb "$out" 1280x1024x24 || exit 1
-. "$(dirname "$0")/support/check.sh"
+. "$(dirname "$0")/../support/check.sh"
+. "$(dirname "$0")/../support/x11_window.sh"
 
-start_program() {
-  (cd "$run_dir" && exec env HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" LANG=ru_RU.UTF-8 \
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.raw" ./glimmerletterkite) \
-    >"$out/program.log" 2>"$out/program.err" &
-  app_pid=$!
-  window=""
-  wait_until 20 window_found
-  [ -n "$window" ]
+# The program in Russian, its pictures folder under the test's own home, its sound into a
+# file (SDL's disk driver).
+start_recording_program() {
+  start_program HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" LANG=ru_RU.UTF-8 \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.raw"
 }
-window_found() {
-  window=$(xdotool search --all --pid "$app_pid" --name '^Glimmerletterkite( |$)' 2>/dev/null |
-    head -n 1)
-  [ -n "$window" ] || ! kill -0 "$app_pid" 2>/dev/null
-}
-stop_program() {
-  "$x11_close" Glimmerletterkite
-  wait_until 20 program_ended
-  kill "$app_pid" 2>/dev/null
-  wait "$app_pid" 2>/dev/null
-  app_pid=""
-}
-program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-title() { xdotool getwindowname "$window" 2>/dev/null; }
-title_has() { [[ "$(title)" == *"$1"* ]]; }
-title_lacks() { [[ "$(title)" != *"$1"* ]]; }
+
+title_lacks() { [[ "$(window_title)" != *"$1"* ]]; }
 # Whether anything but black is shown.
 lit() {
   import -window "$window" "$out/$1.png" 2>/dev/null &&
@@ -58,7 +42,7 @@ passed() { [ $(($(ms) - $1)) -ge "$2" ]; }
 
 # 1. Fast-forward: key 7 is black for 17 s, the first text in an eighth of that with
 # Alt+F12 held.
-check "window opens" start_program
+check "window opens" start_recording_program
 check "menu up" wait_until 10 title_has "Меню"
 xdotool key --window "$window" 7
 check "key 7 starts" wait_until 10 title_has "Ещё один пример"
@@ -68,16 +52,16 @@ wait_until 5 passed "$started" 2500
 check "still black 2.5 s into key 7's pause" black plain
 xdotool keydown --window "$window" alt+F12
 held=$(ms)
-check "title shows » while Alt+F12 is held ($(title))" wait_until 2 title_has "»"
+check "title shows » while Alt+F12 is held ($(window_title))" wait_until 2 title_has "»"
 check "the first text within 3 s with Alt+F12 held" wait_until 3 lit fast
 echo "the first text $(($(ms) - held)) ms after Alt+F12 went down"
 xdotool keyup --window "$window" alt+F12
 check "title as before once released" wait_until 2 title_lacks "»"
-check "title still says key 7's screen ($(title))" title_has "Ещё один пример"
+check "title still says key 7's screen ($(window_title))" title_has "Ещё один пример"
 stop_program
 
 # 2. Ctrl+F6: the sound of three word frames (key 0 sound on, key 6) as a WAV file.
-check "window opens again" start_program
+check "window opens again" start_recording_program
 check "menu up again" wait_until 10 title_has "Меню"
 xdotool key --window "$window" ctrl+F6
 check "title says the sound is recorded" wait_until 5 title_has "Идёт запись звука…"
@@ -88,7 +72,7 @@ animation=$(ms)
 # fourth may begin before the recording stops.
 wait_until 10 passed "$animation" 3600
 xdotool key --window "$window" ctrl+F6
-check "title confirms the sound ($(title))" wait_until 5 title_has "Звук сохранён: glimmerletterkite-"
+check "title confirms the sound ($(window_title))" wait_until 5 title_has "Звук сохранён: glimmerletterkite-"
 stop_program
 wav=$(ls "$out/home/Pictures/Glimmerletterkite/"*.wav 2>/dev/null | head -n 1)
 check "a WAV file in the pictures folder" test -n "$wav"

@@ -26,40 +26,11 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 
 # A display of our own.
-. "$(dirname "$0")/support/own_xvfb.sh"
+. "$(dirname "$0")/../support/own_xvfb.sh"
 start_own_xvfb "$out" 1600x1200x24 || exit 1
 
-. "$(dirname "$0")/support/check.sh"
-
-start_program() {  # start_program [VAR=VALUE ...] [OPTION ...]: environment, then options
-  local vars=()
-  while [ $# -gt 0 ] && [[ $1 == *=* && $1 != -* ]]; do
-    vars+=("$1")
-    shift
-  done
-  (cd "${program_dir:-$run_dir}" && exec env "${vars[@]}" "${program:-./glimmerletterkite}" "$@") \
-    >"$out/program.log" 2>"$out/program.err" &
-  app_pid=$!
-  window=""
-  # This program's own window (by its _NET_WM_PID), not one of an earlier program that
-  # the X server is still taking down; up to 20 s on a busy machine.
-  wait_until 20 window_found
-  [ -n "$window" ]
-}
-window_found() {  # sets `window`; also true once the program has ended without one
-  window=$(xdotool search --all --pid "$app_pid" --name '^Glimmerletterkite( |$)' 2>/dev/null |
-    head -n 1)
-  [ -n "$window" ] || ! kill -0 "$app_pid" 2>/dev/null
-}
-
-shot() {  # shot NAME: screenshot of the window's picture
-  import -window "$window" "$out/$1.png" 2>/dev/null
-}
-
-# has_colour FILE GEOMETRY HEX: whether the region holds that colour.
-has_colour() {
-  convert "$1" -crop "$2" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$3"
-}
+. "$(dirname "$0")/../support/check.sh"
+. "$(dirname "$0")/../support/x11_window.sh"
 
 # shows NAME GEOMETRY HEX: a fresh screenshot NAME whose region holds the colour; lacks:
 # whose region does not.
@@ -78,22 +49,6 @@ text_cell() {  # text_cell COLUMN ROW COLUMNS: geometry of a run of cells
 title_cells=$(text_cell 31 1 27)
 menu_up() { wait_until 10 shows "${1:-menu-up}" "$title_cells" 55FF55; }
 graphics_up() { wait_until 10 lacks "${1:-graphics-up}" "$title_cells" 55FF55; }
-
-# Waits up to 20 s for the program to end (a busy machine may take seconds), and sets
-# `code` to its exit code; then up to 5 s for the X server to take its window down, so
-# that the next program's window is the only one of that name when x11_close looks.
-program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-no_program_window() { [ -z "$(xdotool search --name '^Glimmerletterkite( |$)' 2>/dev/null)" ]; }
-wait_for_exit() {
-  if wait_until 20 program_ended; then
-    wait "$app_pid"
-    code=$?
-  else
-    code="still running"
-  fi
-  app_pid=""
-  wait_until 5 no_program_window
-}
 
 if [ "$group" = main ]; then
 # 1. The menu: the title in light green on row 1, the menu in light magenta, the clock.
@@ -244,8 +199,6 @@ captures=$home/Bilder/Glimmerletterkite
 check "window opens for captures" start_program HOME="$home"
 menu_up
 xdotool key --window "$window" ctrl+F5
-window_title() { xdotool getwindowname "$window"; }
-title_has() { [[ "$(window_title)" == *"$1"* ]]; }
 wait_until 5 title_has "сохранён:"
 title=$(window_title)
 check "title confirms the screenshot ($title)" bash -c "[[ '$title' == *'Снимок экрана сохранён: glimmerletterkite-'*.png ]]"
