@@ -20,6 +20,7 @@ rm -f "$out"/*
 
 . "$(dirname "$0")/../support/check.sh"
 . "$(dirname "$0")/../support/own_xvfb.sh"
+. "$(dirname "$0")/../support/x11_window.sh"
 start_own_xvfb "$out" 1024x768x24 || exit 1
 
 # The light green of the saucer, the yellow of the stars, the light magenta of the menu's
@@ -29,8 +30,7 @@ count() {  # count SHOT COLOUR FUZZ
   convert "$1" -fuzz "$3" -fill black +opaque "$2" -fill white -opaque "$2" \
     -format '%[fx:round(mean*w*h)]' info:
 }
-shot() { import -window root "$out/$1.png" 2>/dev/null; }
-menu_shown() { shot menu && [ "$(count "$out/menu.png" '#FF55FF' 10%)" -gt 500 ]; }
+menu_shown() { root_shot menu && [ "$(count "$out/menu.png" '#FF55FF' 10%)" -gt 500 ]; }
 saucer_in() {  # saucer_in SHOT: the saucer and the stars in it
   local green yellow
   green=$(count "$out/$1.png" '#55FF55' 12%)
@@ -38,7 +38,7 @@ saucer_in() {  # saucer_in SHOT: the saucer and the stars in it
   echo "$1: $green light green, $yellow yellow pixels"
   [ "$green" -gt 150 ] && [ "$yellow" -gt 200 ]
 }
-saucer_shown() { shot saucer && saucer_in saucer >/dev/null; }
+saucer_shown() { root_shot saucer && saucer_in saucer >/dev/null; }
 
 export LIBGL_ALWAYS_SOFTWARE=1
 kitty --config NONE -o initial_window_width=1000 -o initial_window_height=740 \
@@ -62,7 +62,7 @@ bytes0=$(stat -c %s "$out/typescript")
 start=$(date +%s%N)
 shown=0
 for i in $(seq 12); do
-  shot "sample$i"
+  root_shot "sample$i"
   saucer_in "sample$i" && shown=$((shown + 1))
   sleep 0.35
 done
