@@ -16,6 +16,8 @@ const kTypes = {
   '.svg': 'image/svg+xml',
   '.webmanifest': 'application/manifest+json',
   '.txt': 'text/plain; charset=utf-8',
+  '.mp4': 'video/mp4',
+  '.webm': 'video/webm',
 };
 
 // Serves the files of `dir` on 127.0.0.1 at a free port (`port` asks for one); resolves to
