@@ -5,7 +5,8 @@
 # dependencies name the packages of the shared libraries the programs use; that the
 # Russian help, messages, manual page, menu entry and AppStream text are there; that
 # lintian finds nothing to say about the package (signed by a maintainer of the test's
-# own, as GLK_MAINTAINER would name one). Then starts
+# own, as GLK_MAINTAINER would name one); that the RPM package holds the same files and
+# rpmlint finds nothing but the signature a distribution adds. Then starts
 # the installed program and the package's unpacked copy by the Exec line of their desktop
 # entry, from another directory, under an Xvfb of its own: key 6 must show the gothic
 # "Welcome", which only appears when the program found its driver and fonts from its own
@@ -311,6 +312,38 @@ unhardened='^$'
 [ "${GLK_HARDENED:-1}" = 1 ] || unhardened='^I: glimmerletterkite: hardening-no-(bindnow|fortify-functions|pie|relro|stackprotector) '
 check "lintian -EvIL +pedantic finds nothing" \
   test -z "$(grep -v -e '^running with root privileges is not recommended!$' -e '^N: ' "$out/lintian.txt" | grep -v -E "$unhardened")"
+
+# --- 2b. The RPM package, from the same install: the .deb's files but its Debian changelog,
+# the maintainer as its packager and in its changelog, and nothing for rpmlint to say but
+# the signature a distribution adds (no-signature), with these warnings kept: no-url-tag
+# (the program has no web page) and no-manual-page-for-binary (rpmlint 2.4 files each
+# manual page under its section's number, not its name, so it finds none).
+if command -v rpmbuild >/dev/null && command -v rpmlint >/dev/null; then
+  check "cpack makes an .rpm" \
+    quietly "$out/cpack-rpm.log" "$cpack" -G RPM --config "$build/CPackConfig.cmake" \
+    -B "$out/rpm" -D "CPACK_DEBIAN_PACKAGE_MAINTAINER=$maintainer"
+  rpm_file=$(ls "$out"/rpm/*.rpm 2>/dev/null | head -n 1)
+  rpm -qlp "$rpm_file" 2>/dev/null >"$out/rpm-all"
+  # Files only (the directories it owns are its own: share/glimmerletterkite, its doc).
+  rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm_file" 2>/dev/null |
+    awk '$1 !~ /^d/ { print $2 }' | sed 's|^/usr/||' | sort >"$out/rpm-files"
+  grep -v '^share/doc/glimmerletterkite/changelog.gz$' "$out/deb-files" >"$out/deb-files-but-changelog"
+  check ".rpm holds the .deb's files, but the Debian changelog" \
+    same_files "$out/rpm-files" "$out/deb-files-but-changelog"
+  check ".rpm owns no directory of the system's" \
+    test -z "$(grep -x -E '/usr(/bin|/share(/applications|/metainfo|/man(/ru)?(/man6)?|/icons(/hicolor(/[^/]+(/apps)?)?)?|/doc)?)?|/usr/lib/.build-id.*' "$out/rpm-all")"
+  check ".rpm's packager is the maintainer" \
+    test "$(rpm -qp --qf '%{PACKAGER}' "$rpm_file" 2>/dev/null)" = "$maintainer"
+  check ".rpm's changelog: this version, by the maintainer" \
+    test "$(rpm -qp --changelog "$rpm_file" 2>/dev/null | head -n 1 | sed 's/^\* [A-Za-z]* [A-Za-z]* [0-9]* [0-9]* //')" = "$maintainer - $version-1"
+  rpmlint -c "$(dirname "$0")/rpmlint.toml" "$rpm_file" >"$out/rpmlint.txt" 2>&1
+  cat "$out/rpmlint.txt"
+  check "rpmlint: no error but no-signature, no warning but no-url-tag and no-manual-page-for-binary" \
+    test -z "$(grep -E '^glimmerletterkite\.[^:]*: [EW]: ' "$out/rpmlint.txt" |
+      grep -v -E ': (E: no-signature|W: no-url-tag|W: no-manual-page-for-binary glimmerletterkite(-replay)?)$')"
+else
+  echo "skipped the RPM package: no rpmbuild or rpmlint (Debian packages rpm, rpmlint)"
+fi
 
 # --- 3. The package unpacked into a scratch root runs from there.
 root="$out/root"

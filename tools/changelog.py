@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Makes the Debian changelog and the AppStream release notes from CHANGELOG.md (in the
+"""Makes the Debian and RPM changelogs and the AppStream release notes from CHANGELOG.md (in the
 form of keepachangelog.com: "## [VERSION] - YYYY-MM-DD" headings, "### Kind" groups of
 "- " items), and checks that its newest release is the version being built.
 
 Usage:
   changelog.py debian CHANGELOG.md VERSION MAINTAINER OUT
+  changelog.py rpm CHANGELOG.md VERSION MAINTAINER OUT
   changelog.py appstream CHANGELOG.md VERSION METAINFO_IN OUT
       (OUT is METAINFO_IN with its empty <releases/> replaced by the releases)
 """
@@ -83,6 +84,23 @@ def debian(all_releases, maintainer, name="glimmerletterkite"):
     return "".join(text).rstrip("\n") + "\n"
 
 
+def rpm(all_releases, maintainer, release="1"):
+    """The %changelog of an RPM package: the newest release first, each item a "- " line."""
+    if not re.fullmatch(r"[^<>]+ <[^<>@\s]+@[^<>@\s]+>", maintainer):
+        sys.exit(f"the maintainer must be 'Name <address>', not '{maintainer}'")
+    text = []
+    for version, date, groups in all_releases:
+        when = datetime.date.fromisoformat(date)
+        text.append(f"* {when:%a %b %d %Y} {maintainer} - {version}-{release}\n")
+        for kind, items in groups:
+            for item in items:
+                line = f"{kind}: {plain(item)}".replace("%", "%%")  # rpm's macros begin with %
+                text.append(textwrap.fill(line, width=78, initial_indent="- ",
+                                          subsequent_indent="  ", break_on_hyphens=False) + "\n")
+        text.append("\n")
+    return "".join(text).rstrip("\n") + "\n"
+
+
 def appstream(all_releases, indent="  "):
     out = ["<releases>"]
     for version, date, groups in all_releases:
@@ -101,13 +119,15 @@ def appstream(all_releases, indent="  "):
 
 
 def main(argv):
-    if len(argv) != 6 or argv[1] not in ("debian", "appstream"):
+    if len(argv) != 6 or argv[1] not in ("debian", "rpm", "appstream"):
         sys.exit(__doc__)
     what, path, version, extra, out_path = argv[1:]
     all_releases = releases(path)
     check_version(all_releases, version, path)
     if what == "debian":
         text = debian(all_releases, extra)
+    elif what == "rpm":
+        text = rpm(all_releases, extra)
     else:
         with open(extra, encoding="utf-8") as f:
             template = f.read()
