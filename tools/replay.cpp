@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
     case glk::ReplayCommand::Action::version:
       std::cout << "glimmerletterkite-replay " GLK_VERSION "\n"
                 << glk::messages(language).replay_licence;
+#ifdef GLK_VIDEO
+      std::cout << glk::messages(language).replay_video_licence;
+#endif
       return 0;
     case glk::ReplayCommand::Action::error:
       std::cerr << "glimmerletterkite-replay: " << command.error << "\n"

@@ -135,6 +135,10 @@ Exit code: 0 when all that was asked for was made, 1 when something was not (a f
 that cannot be written, a moment after the program's end), 2 for a wrong command line.
 )",
     .replay_licence = "Licence: MIT.\n",
+    .replay_video_licence =
+        "Its video clips are made with FFmpeg's libraries (LGPL 2.1 or later) and, through\n"
+        "them, libx264 (GPL 2 or later): linked with them, it is distributed under the GPL,\n"
+        "version 2 or later.\n",
     .needs_value = "{} needs a value",
     .needs_file_name = "{} needs a file name: {}",
     .unknown_argument = "unknown argument {}",
@@ -282,6 +286,10 @@ SCRI.CHR, SIMP.CHR, TSCR.CHR, LCOM.CHR и EURO.CHR программа ищет �
 записать, момент позже конца программы); 2 — неверная командная строка.
 )",
     .replay_licence = "Лицензия: MIT.\n",
+    .replay_video_licence =
+        "Видеоролики делаются библиотеками FFmpeg (LGPL 2.1 или новее), а через них\n"
+        "libx264 (GPL 2 или новее): вместе с ними инструмент распространяется на условиях\n"
+        "GPL версии 2 или новее.\n",
     .needs_value = "для {} нужно значение",
     .needs_file_name = "для {} нужно имя файла: {}",
     .unknown_argument = "неизвестный параметр {}",

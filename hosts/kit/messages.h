@@ -64,19 +64,20 @@ struct Messages {
   // The replay tool.
   std::string_view replay_usage;
   std::string_view replay_licence;
-  std::string_view needs_value;         // {}: the option
-  std::string_view needs_file_name;     // {}: the option, {}: its value
-  std::string_view unknown_argument;    // {}: the argument
-  std::string_view time_out_of_range;   // {}: the value, {}: the greatest
-  std::string_view not_milliseconds;    // {}: the value
-  std::string_view expected_ms_value;   // {}: the value
-  std::string_view not_time_of_day;     // {}: the value
-  std::string_view expected_from_to;    // {}: the value
-  std::string_view gif_ends_too_soon;   // {}: the value
-  std::string_view clip_ends_too_soon;  // {}: the value (a sound or a video)
-  std::string_view wav_file_type;       // {}: the file
-  std::string_view wav_too_long;        // {}: the longest in ms, {}: the value
-  std::string_view video_file_type;     // {}: the file
+  std::string_view replay_video_licence;  // added where it is built with FFmpeg
+  std::string_view needs_value;           // {}: the option
+  std::string_view needs_file_name;       // {}: the option, {}: its value
+  std::string_view unknown_argument;      // {}: the argument
+  std::string_view time_out_of_range;     // {}: the value, {}: the greatest
+  std::string_view not_milliseconds;      // {}: the value
+  std::string_view expected_ms_value;     // {}: the value
+  std::string_view not_time_of_day;       // {}: the value
+  std::string_view expected_from_to;      // {}: the value
+  std::string_view gif_ends_too_soon;     // {}: the value
+  std::string_view clip_ends_too_soon;    // {}: the value (a sound or a video)
+  std::string_view wav_file_type;         // {}: the file
+  std::string_view wav_too_long;          // {}: the longest in ms, {}: the value
+  std::string_view video_file_type;       // {}: the file
   std::string_view video_not_built;
   std::string_view clip_no_encoder;        // {}: the encoder's name
   std::string_view unclosed_brace;         // {}: the keys
