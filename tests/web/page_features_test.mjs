@@ -3,8 +3,9 @@
 // worker's offline start and its replacement by a new build, installability, the screen
 // reader's view (axe-core, the accessibility tree, the mirror's language, the live region),
 // the keyboard's way out of the picture, the phone's layout, the page's words in Russian,
-// the frame's focus cue, "Save picture", "Record", links with ?keys= and "Copy link", the
-// status line, the Pause key, the capture notice, and the JS heap over many restarts.
+// the frame's focus cue, "Save picture", "Record" (a GIF, and a video with sound), links
+// with ?keys= and "Copy link", the status line, the Pause key, the capture notice, and the
+// JS heap over many restarts.
 //
 // Usage: node page_features_test.mjs PAGE_DIR RUN_DIR OUT_DIR
 //   PAGE_DIR  the web build (index.html, glimmerletterkite.html ...); missing: skipped (77)
@@ -107,6 +108,70 @@ function gifFrames(bytes) {
     }
   }
   return { width, height, globalColours, frames, ended: false };
+}
+
+// The tracks of a WebM file and their blocks, read from its EBML elements: for each track
+// its type (1 video, 2 audio), codec, picture size, how many blocks it has, the time of its
+// last block (ms) and its largest block (bytes). Elements of unknown size (the segment and
+// clusters a live recorder writes) are read into, as are the other elements holding
+// elements; everything else is stepped over.
+function webmTracks(bytes) {
+  const vint = (pos, keepMarker) => {
+    const first = bytes[pos];
+    let length = 1;
+    while (length <= 8 && !(first & (0x80 >> (length - 1)))) length += 1;
+    if (length > 8) return null;
+    let value = keepMarker ? first : first & (0xff >> length);
+    let unknown = value === (0xff >> length);
+    for (let i = 1; i < length; i += 1) {
+      value = value * 256 + bytes[pos + i];
+      unknown = unknown && bytes[pos + i] === 0xff;
+    }
+    return { value, length, unknown: !keepMarker && unknown };
+  };
+  const uint = (pos, size) => {
+    let value = 0;
+    for (let i = 0; i < size; i += 1) value = value * 256 + bytes[pos + i];
+    return value;
+  };
+  const masters = new Set([0x18538067, 0x1654ae6b, 0xae, 0xe0, 0x1f43b675, 0xa0]);
+  if (uint(0, 4) !== 0x1a45dfa3) return null;
+  const tracks = new Map();
+  let entry = null;
+  let clusterTime = 0;
+  let pos = 0;
+  while (pos < bytes.length) {
+    const id = vint(pos, true);
+    if (!id) return null;
+    const size = vint(pos + id.length, false);
+    if (!size) return null;
+    const body = pos + id.length + size.length;
+    if (id.value === 0xae) {
+      entry = { blocks: 0, lastMs: 0, largest: 0 };
+    } else if (entry && id.value === 0xd7) {
+      tracks.set(uint(body, size.value), entry);
+    } else if (entry && id.value === 0x83) {
+      entry.type = uint(body, size.value);
+    } else if (entry && id.value === 0x86) {
+      entry.codec = bytes.subarray(body, body + size.value).toString('latin1');
+    } else if (entry && id.value === 0xb0) {
+      entry.width = uint(body, size.value);
+    } else if (entry && id.value === 0xba) {
+      entry.height = uint(body, size.value);
+    } else if (id.value === 0xe7) {
+      clusterTime = uint(body, size.value);
+    } else if (id.value === 0xa3 || id.value === 0xa1) {
+      const track = vint(body, false);
+      const track_ = tracks.get(track.value);
+      if (track_) {
+        track_.blocks += 1;
+        track_.lastMs = Math.max(track_.lastMs, clusterTime + bytes.readInt16BE(body + track.length));
+        track_.largest = Math.max(track_.largest, size.value - track.length - 3);
+      }
+    }
+    pos = masters.has(id.value) || size.unknown ? body : body + size.value;
+  }
+  return [...tracks.values()];
 }
 
 // The one file from a disk, its size, and the time to the menu.
@@ -327,7 +392,7 @@ async function accessible(browser, url) {
     reached.add(await page.evaluate(() => document.activeElement.id || document.activeElement.tagName));
   }
   report.check('keyboard: Tab reaches every control', ['mute', 'touch-toggle', 'save-picture', 'record',
-    'copy-link', 'full-screen', 'A'].every((id) => reached.has(id)), [...reached].join(' '));
+    'record-video', 'copy-link', 'full-screen', 'A'].every((id) => reached.has(id)), [...reached].join(' '));
   await page.focus('#mute');
   await page.keyboard.press('Enter');
   report.check('keyboard: Enter on Mute mutes and hands the keys back to the picture',
@@ -378,17 +443,17 @@ async function keyboardAlone(browser, url) {
   const hint = page.locator('#keys-hint');
   report.check('keyboard alone: at the start no hint of the picture\'s keys', !(await hint.isVisible()));
   const stops = [];
-  for (let i = 0; i < 9; i += 1) {
+  for (let i = 0; i < 10; i += 1) {
     await page.keyboard.press('Tab');
     stops.push(await stop());
   }
   const ids = stops.map((s) => s.id);
   report.check('keyboard alone: Tab from the page\'s start goes to the controls, each in turn',
-    ids[0] === 'mute' && ['touch-toggle', 'save-picture', 'record', 'copy-link', 'full-screen', 'A']
+    ids[0] === 'mute' && ['touch-toggle', 'save-picture', 'record', 'record-video', 'copy-link', 'full-screen', 'A']
       .every((id) => ids.includes(id)), ids.join(' '));
-  // The ninth Tab leaves the last control for the browser's own: no trap.
+  // The tenth Tab leaves the last control for the browser's own: no trap.
   report.check('keyboard alone: every control shows a focus ring, and Tab goes on out of the page',
-    stops.slice(0, 8).every((s) => s.ring) && ids[8] === 'BODY', JSON.stringify(stops));
+    stops.slice(0, 9).every((s) => s.ring) && ids[9] === 'BODY', JSON.stringify(stops));
   report.check('keyboard alone: the program got no Tab', !(await mirror(page)).includes('Ошибка ввода'));
   // Back to the picture with Shift+Tab.
   let at = await stop();
@@ -695,6 +760,84 @@ async function captures(browser, url) {
     frames.frames.length >= 3, JSON.stringify(frames));
   report.check('Record: the delays add up to the time recorded', Math.abs(total - seconds) < 0.4,
     `${total} s of ${seconds} s`);
+
+  // Record video with sound: 3 s of the ready example with the sound on, a WebM file with
+  // a VP8 or VP9 picture of 640x480 and an Opus sound, both throughout; the browser plays
+  // it back at that size.
+  await page.goto(url);
+  await menuShown(page);
+  await page.keyboard.press('0');
+  await shows(page, 'Вкл');
+  await page.keyboard.press('6');
+  await graphicsShown(page);
+  await page.click('#record-video');
+  const videoStarted = Date.now();
+  report.check('Record video: the button shows it records, the status line says so',
+    (await page.locator('#record-video').getAttribute('aria-pressed')) === 'true' &&
+    (await page.locator('#status').textContent()).startsWith('Recording video with sound'),
+    await page.locator('#status').textContent());
+  await page.waitForTimeout(3000);
+  const video = await download(page, () => page.click('#record-video'));
+  const videoSeconds = (Date.now() - videoStarted) / 1000;
+  const tracks = webmTracks(video.bytes) || [];
+  const picture_ = tracks.find((t) => t.type === 1);
+  const sound = tracks.find((t) => t.type === 2);
+  console.log(`video: ${video.name}, ${video.bytes.length} bytes, ${videoSeconds.toFixed(1)} s: ${JSON.stringify(tracks)}`);
+  report.check('Record video: a dated WebM file with a VP8/VP9 track of 640x480 and an Opus track',
+    /^glimmerletterkite-\d{4}-\d\d-\d\d-\d\d-\d\d-\d\d\.webm$/.test(video.name) && tracks.length === 2 &&
+    picture_ && /^V_VP[89]$/.test(picture_.codec) && picture_.width === 640 && picture_.height === 480 &&
+    sound && sound.codec === 'A_OPUS', JSON.stringify(tracks));
+  // The canvas gives a picture whenever the program draws; the sound runs throughout.
+  report.check('Record video: pictures as drawn, the sound past 2 s, neither past the time recorded',
+    picture_ && sound && picture_.blocks >= 2 && sound.lastMs > 2000 &&
+    picture_.lastMs < videoSeconds * 1000 + 500 && sound.lastMs < videoSeconds * 1000 + 500, JSON.stringify(tracks));
+  report.check('Record video: the notice over the picture names the file',
+    (await page.locator('#capture-notice').textContent()).includes(video.name) &&
+    (await page.locator('#record-video').getAttribute('aria-pressed')) === 'false');
+  // Played back by the browser: the picture's size, and the example's tones in the sound
+  // (its loudest sample; silence is 0).
+  const played = await page.evaluate(async (base64) => {
+    const element = document.createElement('video');
+    element.muted = true;
+    element.src = `data:video/webm;base64,${base64}`;
+    await new Promise((resolve, reject) => {
+      element.onloadedmetadata = resolve;
+      element.onerror = () => reject(new Error('the video did not load'));
+    });
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const decoded = await new OfflineAudioContext(1, 48000, 48000).decodeAudioData(bytes.buffer);
+    let peak = 0;
+    for (const sample of decoded.getChannelData(0)) peak = Math.max(peak, Math.abs(sample));
+    return { width: element.videoWidth, height: element.videoHeight, peak };
+  }, video.bytes.toString('base64')).catch((error) => String(error));
+  report.check('Record video: the browser plays the file back at 640x480, with the example\'s tones',
+    played.width === 640 && played.height === 480 && played.peak > 0.05, JSON.stringify(played));
+
+  // A browser without MediaRecorder: the video button says so, records nothing, and the
+  // GIF records as before.
+  const bare = await browser.newContext({ ...desktopSize, acceptDownloads: true });
+  await bare.addInitScript(() => {
+    delete window.MediaRecorder;
+  });
+  const barePage = await bare.newPage();
+  await barePage.goto(url);
+  await menuShown(barePage);
+  let bareDownloads = 0;
+  barePage.on('download', () => {
+    bareDownloads += 1;
+  });
+  await barePage.click('#record-video');
+  const bareStatus = await barePage.locator('#status').textContent();
+  report.check('no MediaRecorder: the video button says the browser cannot record video, and records nothing',
+    bareStatus.startsWith('This browser cannot record video') &&
+    (await barePage.locator('#record-video').getAttribute('aria-pressed')) === 'false' &&
+    (await barePage.locator('#record-video').getAttribute('title')).startsWith('This browser cannot'), bareStatus);
+  await barePage.keyboard.press('Control+F7');
+  await barePage.waitForTimeout(1000);
+  const bareGif = await download(barePage, () => barePage.keyboard.press('Control+F7'));
+  report.check('no MediaRecorder: Ctrl+F7 still records a GIF, and only it downloads',
+    /\.gif$/.test(bareGif.name) && gifFrames(bareGif.bytes)?.ended && bareDownloads === 1, `${bareGif.name} ${bareDownloads}`);
+  await bare.close();
 
   // Copy link: the keys typed so far, typed again by the link.
   await page.goto(url);

@@ -3,7 +3,7 @@
 // keys and the text field.
 import { $, params } from './dom.js';
 import { Input, send } from './contract.js';
-import { copyLink } from './captures.js';
+import { canRecordVideo, copyLink, recordingVideo, startVideo, stopVideo } from './captures.js';
 import { canvas } from './screen.js';
 import { speaker } from './speaker.js';
 import { tell } from './status.js';
@@ -13,6 +13,7 @@ const program = $('program');
 const restart = $('restart');
 const mute = $('mute');
 const record = $('record');
+const recordVideo = $('record-video');
 const touchToggle = $('touch-toggle');
 const touchKeys = $('touch-keys');
 const field = $('type-field');
@@ -22,12 +23,31 @@ export function offerRestart(on) {
   restart.hidden = !on;
 }
 
-let recording = false;
-function toggleRecording() {
-  recording = !recording;
+// Two recordings, one at a time: "Record" (and Ctrl+F7) the host's animated GIF, "Record
+// video with sound" the browser's video. While either records, a press of either stops it
+// and downloads what it recorded.
+let recording = false;  // the GIF
+function setGif(on) {
+  recording = on;
   record.setAttribute('aria-pressed', String(recording));
   send(recording ? Input.recordOn : Input.recordOff);
   if (recording) tell(say.recording);
+}
+function stopRecording() {
+  if (recording) setGif(false);
+  else if (recordingVideo()) stopVideo();
+  else return false;
+  return true;
+}
+function toggleRecording() {
+  if (!stopRecording()) setGif(true);
+}
+// Once a video has stopped (pressed, or failed in the browser), unless another has begun.
+const videoStopped = () => {
+  if (!recordingVideo()) recordVideo.setAttribute('aria-pressed', 'false');
+};
+function toggleVideo() {
+  if (!stopRecording() && startVideo(videoStopped)) recordVideo.setAttribute('aria-pressed', 'true');
 }
 
 // Buttons hand the keys back to the picture once used.
@@ -49,6 +69,12 @@ function listenToButtons() {
   record.addEventListener('click', () => {
     backToPicture();
     toggleRecording();
+  });
+  // Where the browser records no video the button stays, and a press says so.
+  if (!canRecordVideo()) recordVideo.title = say.noVideo;
+  recordVideo.addEventListener('click', () => {
+    backToPicture();
+    toggleVideo();
   });
   $('copy-link').addEventListener('click', () => {
     copyLink();

@@ -13,6 +13,8 @@ export const speaker = {
   bellTimer: 0,
   idleTimer: 0,
   muted: false,
+  recordings: 0,  // how many video recordings take the speaker's sound now
+  recordingOutput: null,  // the stream they take it from, beside the speaker's output
 
   shape(level, rampSeconds, smoothingHz, bellHz) {
     Object.assign(this, { level, rampSeconds, smoothingHz, bellHz });
@@ -42,6 +44,33 @@ export const speaker = {
     clearTimeout(this.bellTimer);
     this.bellTimer = setTimeout(() => this.update(), ms);
     this.update();
+  },
+  // The speaker's sound as a stream, for a video recording: an output beside the one to
+  // the loudspeakers, taken after the low-pass, so that the recording has the tones as they
+  // sound (none while muted). While a recording takes it the audio keeps running through
+  // silences, for a stream whose audio stops would stall the recording. Null without Web
+  // Audio.
+  takeRecordingStream() {
+    this.unlock();
+    if (!this.audio || !this.audio.createMediaStreamDestination) return null;
+    if (!this.recordingOutput) {
+      this.recordingOutput = this.audio.createMediaStreamDestination();
+      this.output.connect(this.recordingOutput);
+    }
+    this.recordings += 1;
+    clearTimeout(this.idleTimer);
+    if (this.audio.state === 'suspended') this.audio.resume();
+    return this.recordingOutput.stream;
+  },
+  releaseRecordingStream() {
+    this.recordings = Math.max(0, this.recordings - 1);
+    if (this.audio && !this.voice && !this.recordings) this.idleAfterAWhile();
+  },
+  idleAfterAWhile() {
+    clearTimeout(this.idleTimer);
+    this.idleTimer = setTimeout(() => {
+      if (!this.voice && !this.recordings && this.audio.state === 'running') this.audio.suspend();
+    }, 2000);
   },
   setMuted(muted) {
     this.muted = muted;
@@ -79,9 +108,7 @@ export const speaker = {
       this.voice = { oscillator, gain, hz };
     } else {
       // Silent for a while: the audio stops running, so a page at rest costs nothing.
-      this.idleTimer = setTimeout(() => {
-        if (!this.voice && this.audio.state === 'running') this.audio.suspend();
-      }, 2000);
+      this.idleAfterAWhile();
     }
   },
 };
