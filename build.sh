@@ -31,7 +31,7 @@ windows_need=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix dpkg-dev nsis)
 case "$what" in
   test | asan)
     need+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick tmux kitty ffmpeg)
-    need+=(desktop-file-utils appstream groff-base man-db lintian rpm rpmlint)  # install, packages
+    need+=(desktop-file-utils appstream groff-base man-db lintian rpm rpmlint x11-utils)  # packages
     need+=(pulseaudio pulseaudio-utils libasound2-plugins)  # the speaker through a sound server
     [ "$what" = test ] && need+=(emscripten chromium firefox-esr)  # the browser tests
     [ "$what" = test ] && need+=("${windows_need[@]}" wine wine64 x11-utils)  # Windows tests

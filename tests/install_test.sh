@@ -19,7 +19,7 @@ build=$1
 out=$2
 cmake=$3
 cpack=$4
-for tool in Xvfb xdotool convert import identify desktop-file-validate appstreamcli groff \
+for tool in Xvfb xdotool xprop rsvg-convert convert import identify desktop-file-validate appstreamcli groff \
   dpkg-deb dpkg-shlibdeps readelf man lintian; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
@@ -89,6 +89,24 @@ shows_welcome() {
     [ $((bx * 10)) -lt "$w" ] && [ $((by * 10)) -lt "$h" ]
 }
 
+# window_icons WINDOW: each picture of the window's _NET_WM_ICON as "WxH=svg" when it is the
+# project's SVG rendered at that size pixel for pixel, "WxH=other" otherwise, one a line.
+window_icons() {
+  xprop -id "$1" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n' |
+    grep -E '^[0-9]+$' >"$out/icon-numbers.txt"
+  local numbers=() at=0 w h
+  mapfile -t numbers <"$out/icon-numbers.txt"
+  while [ $((at + 1)) -lt ${#numbers[@]} ]; do
+    w=${numbers[at]} h=${numbers[at + 1]}
+    printf '%s\n' "${numbers[@]:at+2:w*h}" >"$out/icon-$w.txt"
+    rsvg-convert -w "$w" -h "$h" "$(dirname "$0")/../packaging/glimmerletterkite.svg" |
+      convert png:- -depth 8 rgba:- | od -An -v -tu1 -w4 |
+      awk '{ printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }' >"$out/svg-$w.txt"
+    if cmp -s "$out/icon-$w.txt" "$out/svg-$w.txt"; then echo "${w}x$h=svg"; else echo "${w}x$h=other"; fi
+    at=$((at + 2 + w * h))
+  done
+}
+
 # run_entry PREFIX NAME: starts the Exec line of PREFIX's desktop entry from another
 # directory, with PREFIX/bin first on the PATH as a menu would find it, presses 6 and waits
 # for "Welcome" (frame 3, about 4 s after the key is read at the next clock tick).
@@ -106,6 +124,14 @@ run_entry() {
   check "$name: the program started is $prefix/bin/glimmerletterkite ($exe)" \
     test "$exe" = "$prefix/bin/glimmerletterkite"
   if [ -n "$window" ]; then
+    window_icons "$window" >"$out/$name-icons.txt"
+    check "$name: the window's icon (_NET_WM_ICON): $(tr '\n' ' ' <"$out/$name-icons.txt")" \
+      test "$(tr '\n' ' ' <"$out/$name-icons.txt")" = "32x32=svg 48x48=svg 64x64=svg "
+    local class entry_class
+    class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "\([^"]*\)", "\([^"]*\)"$/\2/p')
+    entry_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/glimmerletterkite.desktop")
+    check "$name: the window's WM_CLASS ($class) is the menu entry's StartupWMClass" \
+      test -n "$class" -a "$class" = "$entry_class"
     sleep 0.5
     xdotool key --window "$window" 6
     for _ in $(seq 60); do

@@ -14,6 +14,7 @@
 #include "hosts/kit/status_text.h"
 #include "hosts/kit/wall_clock.h"
 #include "hosts/window/sdl_keys.h"
+#include "hosts/window/window_icon.h"
 #include "hosts/window/window_main.h"
 #include "hosts/window/window_notice.h"
 #include "hosts/window/window_size.h"
@@ -117,6 +118,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
     error = SDL_GetError();
     return nullptr;
   }
+  set_window_icon(host->window_);
   SDL_SetWindowMinimumSize(host->window_, kSmallestWindow.width, kSmallestWindow.height);
   SDL_SetWindowMaximumSize(host->window_, kMaxPaintedSide, kMaxPaintedSide);
   SDL_StartTextInput();
