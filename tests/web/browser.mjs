@@ -155,6 +155,15 @@ export async function poll(probe, ms, every = 50) {
   }
 }
 
+// What the page shows of the text screen, as it mirrors it for screen readers: its rows as
+// text (with Playwright's page or Puppeteer's alike).
+export const screenRows = async (page) =>
+  (await page.evaluate(() => document.getElementById('screen-text').textContent)).split('\n');
+export const rowHas = async (page, row, text) => ((await screenRows(page))[row - 1] || '').includes(text);
+export const waitForRow = (page, row, text, ms = 5000) => poll(() => rowHas(page, row, text), ms);
+// The menu: its title on row 1.
+export const menuShown = (page, ms = 5000) => waitForRow(page, 1, 'Glimmerletterkite v2001.10', ms);
+
 // The text screen's cells on the 720x400 canvas: `count` cells from (column, row).
 export const cells = (column, row, count = 1) => [(column - 1) * 9, (row - 1) * 16, count * 9, 16];
 

@@ -11,7 +11,9 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { canvasColours, cells, launchChromium, poll, Report, servePage } from './browser.mjs';
+import {
+  canvasColours, cells, launchChromium, menuShown, poll, Report, rowHas, screenRows, servePage, waitForRow,
+} from './browser.mjs';
 
 const [pageDir, runDir, outDir] = process.argv.slice(2);
 if (!pageDir || !runDir || !outDir) {
@@ -28,11 +30,6 @@ const report = new Report();
 const kGreen = '#55ff55';
 const kMagenta = '#ff55ff';
 
-const screenRows = async (page) =>
-  (await page.locator('#screen-text').textContent()).split('\n');
-const rowHas = async (page, row, text) => ((await screenRows(page))[row - 1] || '').includes(text);
-const waitForRow = (page, row, text, ms = 5000) => poll(() => rowHas(page, row, text), ms);
-const menuShown = (page, ms = 5000) => waitForRow(page, 1, 'Glimmerletterkite v2001.10', ms);
 const graphicsShown = (page, ms = 5000) =>
   poll(async () => (await canvasColours(page, [0, 0, 1, 1])).width === 640, ms);
 const restartShown = (page, ms = 5000) => poll(() => page.locator('#restart').isVisible(), ms);

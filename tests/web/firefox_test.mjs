@@ -12,8 +12,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import {
-  canvasColours, canvasPixels, cells, decodePicture, differing, pictureWithColour, poll, replayPicture,
-  Report,
+  canvasColours, canvasPixels, cells, decodePicture, differing, menuShown, pictureWithColour, poll,
+  replayPicture, Report, waitForRow,
 } from './browser.mjs';
 
 const [pageDirArg, runDirArg, outDirArg] = process.argv.slice(2);
@@ -51,10 +51,6 @@ const kGreen = '#55ff55';
 const kMagenta = '#ff55ff';
 const pageUrl = new URL(`file://${oneFile}`).href;
 
-const screenText = (page) => page.evaluate(() => document.getElementById('screen-text').textContent);
-const rowHas = async (page, row, text) => ((await screenText(page)).split('\n')[row - 1] || '').includes(text);
-const waitForRow = (page, row, text, ms = 5000) => poll(() => rowHas(page, row, text), ms);
-const menuShown = (page, ms = 5000) => waitForRow(page, 1, 'Glimmerletterkite v2001.10', ms);
 
 // The first 640x480 picture with a pixel of `colour` in it (polled every 20 ms), or null.
 const firstPictureWith = (page, colour, ms) => poll(() => pictureWithColour(page, colour), ms, 20);

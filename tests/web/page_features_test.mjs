@@ -17,7 +17,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 import {
-  canvasPixels, decodePicture as decode, differing, launchChromium, poll, Report, servePage,
+  canvasPixels, decodePicture as decode, differing, launchChromium, menuShown, poll, Report, servePage,
   replayPicture as replayPictureIn,
 } from './browser.mjs';
 
@@ -42,7 +42,6 @@ const phoneSize = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
 
 const mirror = (page) => page.locator('#screen-text').textContent();
 const shows = (page, text, ms = 5000) => poll(async () => (await mirror(page)).includes(text), ms);
-const menuShown = (page, ms = 5000) => shows(page, 'Glimmerletterkite v2001.10', ms);
 const graphicsShown = (page, ms = 5000) =>
   poll(() => page.evaluate(() => document.getElementById('screen').width === 640), ms);
 const noticeText = (page) => page.locator('#notice-text').textContent();
