@@ -61,7 +61,7 @@ T send-keys -t full x
 check "key 7 ends within 8 s, not 34" wait_title full "Menu: press" 8
 echo "key 7 ended $(($(date +%s) - fast_from)) s after its key"
 T send-keys -t full M-F12
-check "Alt+F12 again: no » in the title" poll 5 not_titled full "»"
+check "Alt+F12 again: no » in the title" wait_until 5 not_titled full "»"
 check "the title as before" titled full "Glimmerletterkite — Menu"
 
 # 4. Ctrl-Z stops the program as the shell knows it; fg draws everything again.
