@@ -81,7 +81,7 @@ EM_JS(int, js_next_input, (char* key, int key_size, char* code, int code_size), 
   } else if (kind == 2) {
     stringToUTF8(String(input.text || ""), key, key_size);
   }
-  return Number.isInteger(kind) && kind >= 1 && kind <= 6 ? kind : -1;
+  return Number.isInteger(kind) && kind >= 1 && kind <= 8 ? kind : -1;
 });
 
 EM_JS(int, js_control_has_keys, (), {

@@ -19,6 +19,8 @@ enum class Input : int {
   shot = 4,        // "Save picture"
   record_on = 5,   // "Record" pressed to start
   record_off = 6,  // "Record" pressed to stop
+  fast_on = 7,     // fast-forward: Alt+F12 down, or its button pressed
+  fast_off = 8,    // Alt+F12 released, or the button pressed again
 };
 
 // Whether the program runs in a browser (a page with a document), not under node.

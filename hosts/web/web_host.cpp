@@ -91,7 +91,8 @@ void WebHost::stop_recording() {
 
 void WebHost::show_status(const Status& status) {
   status_ = status;
-  page::status(status_text(status).c_str(), status.language == 1 ? "en" : "ru", status.paused);
+  page::status(status_text(status, fast_.on()).c_str(), status.language == 1 ? "en" : "ru",
+               status.paused);
 }
 
 void WebHost::show_text(const TextScreen& screen) {
@@ -124,13 +125,30 @@ void WebHost::show_graphics(const Framebuffer& picture, const Palette& palette) 
   canvas_.show_graphics(picture, palette);
 }
 
-std::uint64_t WebHost::now_ms() { return static_cast<std::uint64_t>(emscripten_get_now()); }
+std::uint64_t WebHost::real_us() { return static_cast<std::uint64_t>(emscripten_get_now() * 1000); }
+
+std::uint64_t WebHost::now_ms() { return fast_.program_us(real_us()) / 1000; }
+
+void WebHost::set_fast(bool on) {
+  if (!fast_.set(on, real_us())) return;
+  // Silent while fast; afterwards the tone the program left on sounds again.
+  page::tone(on ? 0 : static_cast<int>(tone_hz_));
+  show_status(status_);
+}
 
 TimeOfDay WebHost::time_of_day() { return wall_time_of_day(); }
 
-void WebHost::tone_on(unsigned hz) { page::tone(static_cast<int>(std::min(hz, 100000u))); }
-void WebHost::tone_off() { page::tone(0); }
-void WebHost::bell() { page::bell(ToneGenerator::kBellMs); }
+void WebHost::tone_on(unsigned hz) {
+  tone_hz_ = std::min(hz, 100000u);
+  if (!fast_.on()) page::tone(static_cast<int>(tone_hz_));
+}
+void WebHost::tone_off() {
+  tone_hz_ = 0;
+  if (!fast_.on()) page::tone(0);
+}
+void WebHost::bell() {
+  if (!fast_.on()) page::bell(ToneGenerator::kBellMs);
+}
 
 bool WebHost::key_down(std::string_view key, std::string_view code, WebKeyModifiers mods) {
   WebKey press = web_key(key, code, mods);
@@ -166,6 +184,8 @@ void WebHost::take_page_input() {
       case page::Input::shot: save_picture(); break;
       case page::Input::record_on: start_recording(); break;
       case page::Input::record_off: stop_recording(); break;
+      case page::Input::fast_on: set_fast(true); break;
+      case page::Input::fast_off: set_fast(false); break;
       case page::Input::none: release_scheduled_keys(now_ms()); return;
       default: break;  // an item of no kind the program knows: dropped
     }
@@ -219,8 +239,11 @@ void WebHost::sleep_until(std::uint64_t now, std::uint64_t wake, bool) {
   if (next_scheduled_ < scheduled_.size()) {
     wake = std::min(wake, started_ms_ + scheduled_[next_scheduled_].at);
   }
-  page::sleep(
-      static_cast<double>(std::clamp<std::uint64_t>(wake > now ? wake - now : 0, 1, 60000)));
+  // `wake` is on the program's clock, which runs fast while fast-forward is on.
+  const std::uint64_t real_now = real_us() / 1000, real_wake = fast_.real_us(wake * 1000) / 1000;
+  static_cast<void>(now);
+  page::sleep(static_cast<double>(
+      std::clamp<std::uint64_t>(real_wake > real_now ? real_wake - real_now : 0, 1, 60000)));
 }
 
 void WebHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_input,

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hosts/kit/canvas.h"
+#include "hosts/kit/fast_forward.h"
 #include "hosts/kit/gif_recorder.h"
 #include "hosts/kit/key_recorder.h"
 #include "hosts/kit/key_script.h"
@@ -86,6 +87,9 @@ class WebHost : public Host, private WaitAnswers {
   // "Record": an animated GIF of what is shown, handed to the page when it stops.
   void start_recording();
   void stop_recording();
+  // Fast-forward (hosts/kit/fast_forward.h) on or off, the speaker silent meanwhile.
+  void set_fast(bool on);
+  static std::uint64_t real_us();
 
   TypingQueue pending_;
   bool restart_ = false;
@@ -106,6 +110,8 @@ class WebHost : public Host, private WaitAnswers {
   Cursor painted_cursor_;
   std::vector<std::uint32_t> rgba_;  // what is shown as the page's canvas takes it (R, G, B, A)
   Status status_;                    // what the program last announced
+  FastForward fast_;
+  unsigned tone_hz_ = 0;  // the tone the program has on (0: none), heard unless fast
 };
 
 }  // namespace glk

@@ -442,17 +442,17 @@ async function keyboardAlone(browser, url) {
   const hint = page.locator('#keys-hint');
   report.check('keyboard alone: at the start no hint of the picture\'s keys', !(await hint.isVisible()));
   const stops = [];
-  for (let i = 0; i < 10; i += 1) {
+  for (let i = 0; i < 11; i += 1) {
     await page.keyboard.press('Tab');
     stops.push(await stop());
   }
   const ids = stops.map((s) => s.id);
   report.check('keyboard alone: Tab from the page\'s start goes to the controls, each in turn',
-    ids[0] === 'mute' && ['touch-toggle', 'save-picture', 'record', 'record-video', 'copy-link', 'full-screen', 'A']
+    ids[0] === 'mute' && ['touch-toggle', 'save-picture', 'record', 'record-video', 'fast', 'copy-link', 'full-screen', 'A']
       .every((id) => ids.includes(id)), ids.join(' '));
-  // The tenth Tab leaves the last control for the browser's own: no trap.
+  // The eleventh Tab leaves the last control for the browser's own: no trap.
   report.check('keyboard alone: every control shows a focus ring, and Tab goes on out of the page',
-    stops.slice(0, 9).every((s) => s.ring) && ids[9] === 'BODY', JSON.stringify(stops));
+    stops.slice(0, 10).every((s) => s.ring) && ids[10] === 'BODY', JSON.stringify(stops));
   report.check('keyboard alone: the program got no Tab', !(await mirror(page)).includes('Ошибка ввода'));
   // Back to the picture with Shift+Tab.
   let at = await stop();
@@ -689,6 +689,45 @@ async function statusAndPause(browser, url) {
 }
 
 // Pictures and recordings from the page, links that type keys, "Copy link".
+// Fast-forward: Alt+F12 held (or the button pressed) runs the program eight times as fast,
+// "»" in the status line meanwhile; key 7's 17 s of black then take about two.
+async function fastForward(browser, url) {
+  const context = await browser.newContext({ ...desktopSize });
+  const page = await context.newPage();
+  const line = () => page.locator('#status').textContent();
+  const lit = () => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    for (let i = 0; i < data.length; i += 4) if (data[i] || data[i + 1] || data[i + 2]) return true;
+    return false;
+  });
+  await page.goto(url);
+  await menuShown(page);
+  await page.locator('#screen').focus();
+  await page.keyboard.press('7');
+  report.check('fast: key 7 starts', await poll(async () => (await line()).startsWith('Ещё один пример'), 5000),
+    await line());
+  await graphicsShown(page);
+  await page.waitForTimeout(1500);
+  report.check('fast: key 7 black before', !(await lit()));
+  await page.keyboard.down('Alt');
+  await page.keyboard.down('F12');
+  const held = Date.now();
+  report.check('fast: "»" in the status line while Alt+F12 is held',
+    await poll(async () => (await line()).startsWith('»'), 2000), await line());
+  report.check('fast: the first text within 3 s', await poll(lit, 3000), `${Date.now() - held} ms`);
+  await page.keyboard.up('F12');
+  await page.keyboard.up('Alt');
+  report.check('fast: the status as before once released',
+    await poll(async () => (await line()).startsWith('Ещё один пример'), 2000), await line());
+  await page.locator('#fast').click();
+  report.check('fast: the button turns it on', await poll(async () => (await line()).startsWith('»'), 2000) &&
+    (await page.locator('#fast').getAttribute('aria-pressed')) === 'true', await line());
+  await page.locator('#fast').click();
+  report.check('fast: and off again', await poll(async () => !(await line()).startsWith('»'), 2000), await line());
+  await context.close();
+}
+
 async function captures(browser, url) {
   const context = await browser.newContext({ ...desktopSize, acceptDownloads: true });
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
@@ -987,6 +1026,7 @@ try {
   await layouts(browser, `${server.url}?offline=0`);
   await captures(browser, `${server.url}?offline=0`);
   await statusAndPause(browser, `${server.url}?offline=0`);
+  await fastForward(browser, `${server.url}?offline=0`);
   await restarts(browser, `${server.url}?offline=0`);
   await russianPage(browser, `${server.url}?offline=0&lang=ru`);
 } catch (error) {

@@ -12,6 +12,8 @@ export const Input = Object.freeze({
   shot: 4,
   recordOn: 5,
   recordOff: 6,
+  fastOn: 7,
+  fastOff: 8,
 });
 
 // What the page hands the program; it takes them when it next waits.

@@ -1,6 +1,6 @@
 // The page's controls and the keyboard: the buttons under the picture, the keys that are
-// the page's own (Ctrl+Down arrow, Ctrl+F5, Ctrl+F7), the frame's focus cue, the touch
-// keys and the text field.
+// the page's own (Ctrl+Down arrow, Ctrl+F5, Ctrl+F7, Alt+F12 held for fast-forward), the
+// frame's focus cue, the touch keys and the text field.
 import { $, params } from './dom.js';
 import { Input, send } from './contract.js';
 import { canRecordVideo, copyLink, recordingVideo, startVideo, stopVideo } from './captures.js';
@@ -50,6 +50,14 @@ function toggleVideo() {
   if (!stopRecording() && startVideo(videoStopped)) recordVideo.setAttribute('aria-pressed', 'true');
 }
 
+// Fast-forward: on while Alt+F12 is held, or from one press of its button to the next.
+const fastButton = $('fast');
+let fastHeld = false, fastPressed = false;
+function updateFast() {
+  fastButton.setAttribute('aria-pressed', String(fastPressed));
+  send(fastHeld || fastPressed ? Input.fastOn : Input.fastOff);
+}
+
 // Buttons hand the keys back to the picture once used.
 const backToPicture = () => canvas.focus({ preventScroll: true });
 function listenToButtons() {
@@ -76,6 +84,22 @@ function listenToButtons() {
     backToPicture();
     toggleVideo();
   });
+  fastButton.addEventListener('click', () => {
+    backToPicture();
+    fastPressed = !fastPressed;
+    updateFast();
+  });
+  // A key let go elsewhere never comes back as a key-up.
+  window.addEventListener('blur', () => {
+    if (!fastHeld) return;
+    fastHeld = false;
+    updateFast();
+  });
+  window.addEventListener('keyup', (event) => {
+    if (event.key !== 'F12' || !fastHeld) return;
+    fastHeld = false;
+    updateFast();
+  }, true);
   $('copy-link').addEventListener('click', () => {
     copyLink();
   });
@@ -127,6 +151,15 @@ function listenToKeys() {
       event.preventDefault();
       const first = controls()[0];
       if (first) first.focus();
+      return;
+    }
+    if (event.altKey && !event.ctrlKey && !event.metaKey && event.key === 'F12') {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (!fastHeld) {
+        fastHeld = true;
+        updateFast();
+      }
       return;
     }
     if (event.ctrlKey && !event.altKey && (event.key === 'F5' || event.key === 'F7')) {
