@@ -19,11 +19,8 @@ exe=$(realpath "${2:-$root/build-windows/run/glimmerletterkite.exe}")
 linux=$root/build/run/glimmerletterkite
 out=$root/build/measure-idle
 mkdir -p "$out"
-. "$here/../support/check.sh"
-. "$here/wine_env.sh"
 . "$here/wine_window.sh"
 wine_env "$root/build/wine" >/dev/null || { echo "no Wine prefix" >&2; exit 1; }
-. "$here/../support/own_xvfb.sh"
 start_own_xvfb "$out" 1600x1200x24
 ticks=$(getconf CLK_TCK)
 

@@ -22,14 +22,8 @@ for tool in wine Xvfb xdotool convert import; do
 done
 [ -f "$build_windows/glimmerletterkite-setup-x86_64.exe" ] ||
   { echo "skipped: no $build_windows/glimmerletterkite-setup-x86_64.exe (./build.sh windows)"; exit 77; }
-. "$(dirname "$0")/../support/check.sh"
-. "$(dirname "$0")/wine_env.sh"
 . "$(dirname "$0")/wine_window.sh"
-rm -rf "$out"
-mkdir -p "$out"
-wine_env "$wine_dir" || { echo "FAIL: no Wine prefix"; exit 1; }
-. "$(dirname "$0")/../support/own_xvfb.sh"
-start_own_xvfb "$out" 1600x1200x24 || exit 1
+start_window_test "$wine_dir"
 drive_c=$WINEPREFIX/drive_c
 user_dir=$(dirname "$wine_pictures")
 files=(glimmerletterkite.exe glimmerletterkite-replay.exe EGAVGA.BGI HERSHEY-FONTS.txt

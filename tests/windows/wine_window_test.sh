@@ -21,16 +21,10 @@ for tool in wine Xvfb xdotool xprop rsvg-convert convert import compare; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 [ -f "$zip" ] || { echo "skipped: no $zip (./build.sh windows makes it)"; exit 77; }
-. "$(dirname "$0")/../support/check.sh"
-. "$(dirname "$0")/wine_env.sh"
 . "$(dirname "$0")/wine_window.sh"
-rm -rf "$out"
-mkdir -p "$out"
-wine_env "$wine_dir" || { echo "FAIL: no Wine prefix"; exit 1; }
+start_window_test "$wine_dir"
 unpack_zip "$zip" "$out/unpacked" "$cmake" || { echo "FAIL: cannot unpack $zip"; exit 1; }
 app=$out/unpacked/Glimmerletterkite
-. "$(dirname "$0")/../support/own_xvfb.sh"
-start_own_xvfb "$out" 1600x1200x24 || exit 1
 
 # start_program (x11_window.sh): the program from its folder, under Wine.
 launcher=wine
