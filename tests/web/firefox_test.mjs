@@ -1,6 +1,7 @@
 // The page in a second engine: Debian's Firefox ESR, headless, driven by Puppeteer over
 // WebDriver BiDi. The main paths of the browser test: the one file from file://, the menu,
-// keys 6 and 8 drawing the replay tool's pictures, a touch key, and "Save picture".
+// keys 6 and 8 drawing the replay tool's pictures, a touch key, "Save picture", axe-core
+// at the menu and at a graphics screen, and the page by keyboard alone.
 //
 // Usage: node firefox_test.mjs PAGE_DIR RUN_DIR OUT_DIR
 //   PAGE_DIR  the web build (glimmerletterkite.html ...); missing: skipped (77)
@@ -9,11 +10,12 @@
 // GLK_FIREFOX names the Firefox to drive (default /usr/bin/firefox-esr); none: skipped (77).
 // Puppeteer never downloads a browser here.
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 
 import {
   canvasColours, canvasPixels, cells, decodePicture, differing, menuShown, pictureWithColour, poll,
-  replayPicture, Report, waitForRow,
+  replayPicture, Report, screenRows, waitForRow,
 } from './browser.mjs';
 
 const [pageDirArg, runDirArg, outDirArg] = process.argv.slice(2);
@@ -46,6 +48,7 @@ const downloads = path.join(outDir, 'downloads');
 fs.rmSync(downloads, { recursive: true, force: true });
 fs.mkdirSync(downloads);
 
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const report = new Report();
 const kGreen = '#55ff55';
 const kMagenta = '#ff55ff';
@@ -141,6 +144,98 @@ async function run(browser) {
   await page.close();
 }
 
+// axe-core run as the chromium test runs it: every rule, the violations alone.
+async function axe(page, name) {
+  await page.addScriptTag({ content: axeSource });
+  const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  report.check(`axe-core: no violations ${name}`, found.length === 0, found.join('; '));
+}
+
+// A key held with a modifier (Puppeteer presses one key at a time).
+async function chord(page, modifier, key) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+}
+
+// The page by keyboard alone, from its start: Tab reaches the controls, every stop shows a
+// ring, Shift+Tab goes back to the picture, which says how to leave it while it has the
+// keys, and Ctrl+Down arrow leaves; axe-core at the menu, with the picture focused and at a
+// graphics screen.
+async function accessible(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 960, height: 760 });
+  await page.goto(pageUrl);
+  report.check('a11y: the menu comes up', await menuShown(page));
+  await axe(page, 'at the menu');
+  const stop = () => page.evaluate(() => {
+    const element = document.activeElement;
+    const style = getComputedStyle(element);
+    const hint = document.getElementById('keys-hint');
+    return { id: element.id || element.tagName,
+      ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0,
+      hint: !hint.hidden && getComputedStyle(hint).visibility === 'visible' ? hint.textContent : '' };
+  });
+  report.check('keyboard alone: at the start no hint of the picture\'s keys', !(await stop()).hint);
+  // The controls up to the last, the licence; one more Tab would leave the page, after which
+  // headless Firefox no longer gives the document the focus (the keys still come), so that
+  // comes last.
+  const links = (list) => list.filter((s) => s.id === 'A' || s.id === 'SUMMARY').length;
+  const stops = [];
+  for (let i = 0; i < 14 && links(stops) < 2; i += 1) {
+    await page.keyboard.press('Tab');
+    stops.push(await stop());
+  }
+  console.log(`Tab from the start: ${stops.map((s) => `${s.id}${s.ring ? '' : ' (no ring)'}`).join(' ')}`);
+  const ids = stops.map((s) => s.id);
+  // The licence and the fonts: links beside the folder's page, inside the one file's.
+  report.check('keyboard alone: Tab from the page\'s start goes to the first control, then to each in turn',
+    ids[0] === 'mute' && ['touch-toggle', 'save-picture', 'record', 'record-video', 'fast', 'copy-link',
+      'full-screen'].every((id) => ids.includes(id)) && links(stops) === 2 && new Set(ids).size === ids.length - 1,
+    ids.join(' '));
+  report.check('keyboard alone: every control shows a focus ring', stops.every((s) => s.ring), JSON.stringify(stops));
+  report.check('keyboard alone: the program got no Tab', !(await screenRows(page)).join('\n').includes('Ошибка ввода'));
+  let at = await stop();
+  const back = [];
+  for (let i = 0; i < 12 && at.id !== 'screen'; i += 1) {
+    await chord(page, 'Shift', 'Tab');
+    at = await stop();
+    back.push(at.id);
+  }
+  console.log(`Shift+Tab back: ${back.join(' ')}`);
+  report.check('keyboard alone: Shift+Tab reaches the picture, which shows a ring', at.id === 'screen' && at.ring,
+    JSON.stringify(at));
+  report.check('keyboard alone: while the picture has the keys, the way out is shown', at.hint.includes('Ctrl+↓'),
+    at.hint);
+  await axe(page, 'with the picture focused and the way out shown');
+  await chord(page, 'Control', 'ArrowDown');
+  const left = await stop();
+  report.check('keyboard alone: Ctrl+Down arrow moves from the picture to the buttons, and the hint goes',
+    left.id === 'mute' && left.ring && !left.hint, JSON.stringify(left));
+  report.check('keyboard alone: the program got no Ctrl+Down arrow', await menuShown(page, 0));
+
+  // A graphics screen: key 6 from the picture.
+  await page.focus('#screen');
+  await page.keyboard.press('6');
+  report.check('a11y: key 6 shows a graphics screen', await poll(() => page.evaluate(() =>
+    document.getElementById('screen').width === 640), 5000));
+  await axe(page, 'at a graphics screen');
+  // Ctrl+Down arrow there too, and Tab past the last control goes on out of the page: no trap.
+  await chord(page, 'Control', 'ArrowDown');
+  const out = [await stop()];
+  for (let i = 0; i < 14 && out.at(-1).id !== 'BODY'; i += 1) {
+    await page.keyboard.press('Tab');
+    out.push(await stop());
+  }
+  console.log(`Ctrl+Down arrow at a graphics screen, then Tab: ${out.map((s) => s.id).join(' ')}`);
+  report.check('keyboard alone: from a graphics screen Ctrl+Down arrow, then Tab goes on out of the page',
+    out[0].id === 'mute' && out.length === stops.length + 1 && out.at(-1).id === 'BODY', out.map((s) => s.id).join(' '));
+  report.check('keyboard alone: the graphics screen got no key', await poll(() => page.evaluate(() =>
+    document.getElementById('screen').width === 640), 0));
+  await page.close();
+}
+
 let browser;
 try {
   browser = await puppeteer.launch({
@@ -158,6 +253,7 @@ try {
   });
   console.log(`driving ${await browser.version()}`);
   await run(browser);
+  await accessible(browser);
 } catch (error) {
   report.check('the Firefox test ran to its end', false, error.stack || String(error));
 } finally {
