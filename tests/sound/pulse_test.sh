@@ -38,15 +38,15 @@ for h in $hosts; do stop_recording "$h"; done
 for h in $hosts; do
   "$wav_check" "$out/$h-animation.wav" >"$out/$h-animation.txt"
   echo "$h host:" $(head -c 1200 "$out/$h-animation.txt")
-  # The first 20 whole tones and the silences between them, within 25 ms of 700 ms; the
-  # first, just after the device opened, within a buffer (SDL's is 43 ms, ALSA's 80 ms):
-  # opening takes a few tens of milliseconds of it. A silence also holds the drawing of the
+  # The first 20 whole tones and the silences between them, each within a buffer of 700 ms
+  # (SDL's is 43 ms, ALSA's 80 ms): a tone's edge falls in the buffer being filled when the
+  # program asks for it, and a busy machine may fill it late. A silence also holds the drawing of the
   # frame's word, which takes the terminal host up to a few tens of milliseconds.
   [ "$h" = terminal ] && buffer=80 longest_silence=780 || buffer=43 longest_silence=725
   check "$h: 1000 Hz, tones and silences of 700 ms, no dropout" awk -v buffer="$buffer" \
     -v longest="$longest_silence" '
     /^tone/ && tones < 20 {
-      slack = tones++ == 0 ? buffer : 25
+      slack = buffer; tones++
       if ($3 < 700 - slack || $3 > 700 + slack || $4 < 995 || $4 > 1005 || $6 != 0) bad++
     }
     /^silence/ && silences < 19 { silences++; if ($3 < 675 || $3 > longest) bad++ }
