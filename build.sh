@@ -24,7 +24,7 @@ need+=(gettext po4a python3 dpkg-dev)
 # The replay tool's video clips: FFmpeg's libraries (ffmpeg and ffprobe check them in tests).
 need+=(libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev)
 # The terminal host: keys, terminfo, pictures in the terminal, the sound device.
-need+=(libtermkey-dev libunibilium-dev libchafa-dev libasound2-dev)
+need+=(libunibilium-dev libchafa-dev libasound2-dev)
 # The Windows builds: mingw-w64 for 64 and 32 bits, apt-get source (dpkg-dev) for their
 # libraries' sources, NSIS for the installers.
 windows_need=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix dpkg-dev nsis)
