@@ -18,11 +18,11 @@
 #include "hosts/kit/png_write.h"
 #include "hosts/kit/screen_dump.h"
 #include "hosts/kit/text_screen_render.h"
+#include "hosts/kit/tone_track.h"
 #include "hosts/kit/vga_blink.h"
 #include "hosts/kit/wav_write.h"
 #include "hosts/virtual/virtual_host.h"
 #include "tools/replay_recording.h"
-#include "tools/speaker_track.h"
 
 namespace glk {
 namespace {
@@ -262,15 +262,15 @@ class ShownCapture {
 // --wav: the speaker's sound from the start to the end of the stretch, made at its end from
 // the tone log.
 void write_sound(const VirtualHost& host, Job& job) {
-  const std::uint64_t count = (job.out.to - job.out.at) * SpeakerTrack::kSamplesPerMs;
-  WavWriter wav(job.out.file, SpeakerTrack::kSampleRate, count);
-  SpeakerTrack track(job.out.at);
+  const std::uint64_t count = (job.out.to - job.out.at) * ToneTrack::kSamplesPerMs;
+  WavWriter wav(job.out.file, ToneTrack::kSampleRate, count);
+  ToneTrack track(job.out.at);
   std::vector<std::int16_t> samples;
   constexpr std::uint64_t kChunk = 1 << 16;
-  const std::uint64_t end = job.out.to * SpeakerTrack::kSamplesPerMs;
+  const std::uint64_t end = job.out.to * ToneTrack::kSamplesPerMs;
   while (wav.ok() && track.position() < end) {
     samples.clear();
-    track.render_to(host.sounds(), std::min(end, track.position() + kChunk), samples);
+    track.render_to(host.tone_changes(), std::min(end, track.position() + kChunk), samples);
     wav.write(samples);
   }
   if (!wav.finish()) {

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "hosts/kit/text_screen_render.h"
+#include "hosts/kit/tone_track.h"
 #include "tools/clip_recorder.h"
 #include "tools/replay_recording.h"
-#include "tools/speaker_track.h"
 
 namespace glk {
 namespace {
@@ -13,7 +13,7 @@ class VideoRecording : public ShownRecording {
  public:
   explicit VideoRecording(const ReplayOutput& out)
       : from_(out.at),
-        clip_(out.file, *clip_container(out.file), SpeakerTrack::kSampleRate),
+        clip_(out.file, *clip_container(out.file), ToneTrack::kSampleRate),
         track_(out.at) {}
 
   bool ok() const override { return clip_.ok(); }
@@ -38,11 +38,11 @@ class VideoRecording : public ShownRecording {
  private:
   // The sound up to `ms`, in pieces of at most a few seconds.
   bool sound_to(const VirtualHost& host, std::uint64_t ms) {
-    const std::uint64_t end = ms * SpeakerTrack::kSamplesPerMs;
+    const std::uint64_t end = ms * ToneTrack::kSamplesPerMs;
     constexpr std::uint64_t kPiece = 1 << 16;
     while (track_.position() < end) {
       samples_.clear();
-      track_.render_to(host.sounds(), std::min(end, track_.position() + kPiece), samples_);
+      track_.render_to(host.tone_changes(), std::min(end, track_.position() + kPiece), samples_);
       if (!clip_.sound(samples_)) return false;
     }
     return true;
@@ -50,7 +50,7 @@ class VideoRecording : public ShownRecording {
 
   std::uint64_t from_;
   ClipRecorder clip_;
-  SpeakerTrack track_;
+  ToneTrack track_;
   std::vector<std::int16_t> samples_;
   std::vector<std::uint32_t> text_;
 };

@@ -1,8 +1,8 @@
 // A recording of what the speaker sounds, kept as its changes with their moments (a few
 // bytes a tone, however long the recording runs) and made into a WAV file, 16-bit mono at
-// 48 kHz, through the tone generator when it ends: the file holds the square wave with its
-// ramps as the speaker plays it, whatever the sound device does. The file takes its name
-// only once complete (capture_file.h).
+// 48 kHz, by a `ToneTrack` when it ends: the file holds the square wave with its ramps as
+// the speaker plays it, whatever the sound device does. The file takes its name only once
+// complete (capture_file.h).
 #pragma once
 
 #include <cstdint>
@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "hosts/kit/speaker.h"
+#include "hosts/kit/tone_track.h"
 
 namespace glk {
 
 class SoundRecording final : public SpeakerTap {
  public:
-  static constexpr int kSampleRate = 48000;
+  static constexpr int kSampleRate = ToneTrack::kSampleRate;
   // The longest recording kept: what sounds later is left out.
   static constexpr std::uint64_t kMaxMs = 4ull * 3600 * 1000;
 
@@ -31,16 +32,11 @@ class SoundRecording final : public SpeakerTap {
   bool finish(std::uint64_t end_ms);
 
  private:
-  struct Change {
-    std::uint64_t at_ms;
-    unsigned hz;  // the tone from then on, when not a bell
-    bool bell;
-  };
-  void add(const Change& change);
+  void add(const ToneChange& change);
 
   std::string path_;
   std::uint64_t start_ms_;
-  std::vector<Change> changes_;
+  std::vector<ToneChange> changes_;
 };
 
 }  // namespace glk

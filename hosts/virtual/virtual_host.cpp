@@ -130,6 +130,7 @@ void VirtualHost::wait(std::optional<std::uint64_t> deadline_ms, bool until_inpu
 
 void VirtualHost::tone_on(unsigned hz) {
   sounds_.push_back({now_, Sound::tone_on, hz});
+  tone_changes_.push_back({now_, hz});
   tone_sounding_ = true;
 }
 
@@ -137,9 +138,13 @@ void VirtualHost::tone_off() {
   // The log records changes only: silencing a silent speaker is not an event.
   if (!tone_sounding_) return;
   sounds_.push_back({now_, Sound::tone_off, 0});
+  tone_changes_.push_back({now_, 0});
   tone_sounding_ = false;
 }
 
-void VirtualHost::bell() { sounds_.push_back({now_, Sound::bell, 0}); }
+void VirtualHost::bell() {
+  sounds_.push_back({now_, Sound::bell, 0});
+  tone_changes_.push_back({now_, 0, true});
+}
 
 }  // namespace glk

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hosts/kit/fast_forward.h"
+#include "hosts/kit/tone_track.h"
 #include "hosts/kit/typing_queue.h"
 #include "platform/host.h"
 
@@ -67,6 +68,8 @@ class VirtualHost : public Host {
   const Framebuffer& picture() const { return picture_; }
   const Palette& palette() const { return palette_; }
   const std::vector<SoundEvent>& sounds() const { return sounds_; }
+  // The same sounds as the speaker's changes, for a `ToneTrack` to render.
+  const std::vector<ToneChange>& tone_changes() const { return tone_changes_; }
   // Every status the program announced, with its moment.
   struct StatusEvent {
     std::uint64_t at_ms;
@@ -120,6 +123,7 @@ class VirtualHost : public Host {
   Palette palette_{};
   int pictures_shown_ = 0;
   std::vector<SoundEvent> sounds_;
+  std::vector<ToneChange> tone_changes_;
   std::vector<StatusEvent> statuses_;
   bool tone_sounding_ = false;
 };
