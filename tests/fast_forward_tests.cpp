@@ -2,6 +2,7 @@
 // run on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "hosts/kit/fast_forward.h"
@@ -74,6 +75,67 @@ TEST(FastForward, TheWordAnimationsFramesTakeAnEighthOfTheirTime) {
   const std::uint64_t wall_end = kStart + 8 * 1400 + 10 - 4 * (1400 - 175);
   EXPECT_EQ(at_end, (TimeOfDay{0, 0, static_cast<std::uint16_t>(wall_end / 1000),
                                static_cast<std::uint16_t>(wall_end % 1000 / 10)}));
+}
+
+// What key 7's screen shows, picture by picture as it changes, with the host's wall clock
+// (the real clock of a window) at each change.
+struct Picture {
+  std::vector<std::uint8_t> pixels;
+  Palette palette;
+  bool operator==(const Picture&) const = default;
+};
+struct Shown {
+  std::vector<Picture> pictures;
+  std::vector<std::uint64_t> wall_ms;
+};
+
+// Key 7 from the menu, fast-forward held from the start or not, until the program's clock
+// has run through three of its 17-second frames.
+Shown key_7(bool fast) {
+  VirtualHost host;
+  host.set_time_of_day({12, 0, 0, 0});
+  if (fast) host.add_fast_forward(0, true);
+  host.add_key(500, '7');
+  Shown shown;
+  host.on_show([&](const VirtualHost& h) {
+    if (!h.showing_graphics()) return;
+    const std::uint8_t* p = h.picture().data();
+    Picture picture{{p, p + Framebuffer::width * Framebuffer::height}, h.palette()};
+    if (!shown.pictures.empty() && shown.pictures.back() == picture) return;
+    shown.pictures.push_back(std::move(picture));
+    shown.wall_ms.push_back(h.wall_ms());
+  });
+  host.set_end(2000 + 3 * 17000 + 500);
+  run(host);
+  return shown;
+}
+
+bool black(const Picture& picture) {
+  return std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                     [](std::uint8_t c) { return c == 0; });
+}
+
+TEST(FastForward, KeySevensPicturesAreTheSameInTheSameOrderOnlySooner) {
+  const Shown slow = key_7(false), fast = key_7(true);
+  // The black screen, then each frame's text: every picture of the slow run, in order.
+  ASSERT_GE(slow.pictures.size(), 4u);
+  ASSERT_TRUE(black(slow.pictures[0]));
+  EXPECT_FALSE(black(slow.pictures[1]));
+  ASSERT_EQ(fast.pictures.size(), slow.pictures.size());
+  for (std::size_t i = 0; i < slow.pictures.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(fast.pictures[i] == slow.pictures[i]);
+  }
+  // By the wall clock each text comes a whole 17 s pause after the picture before it
+  // without fast-forward, an eighth of that with it: the first within 3 s of the screen's
+  // opening.
+  for (std::size_t i = 1; i < slow.pictures.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GE(slow.wall_ms[i] - slow.wall_ms[i - 1], 17000u);
+    EXPECT_EQ((fast.wall_ms[i] - fast.wall_ms[i - 1]) * FastForward::kSpeed,
+              slow.wall_ms[i] - slow.wall_ms[i - 1]);
+  }
+  EXPECT_LE(fast.wall_ms[1] - fast.wall_ms[0], 3000u);
 }
 
 }  // namespace
