@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's keys for presenting, for real under Xvfb: Alt+F12 held runs the program fast
-# (key 7's first text within 3 s instead of 17, "»" in the title meanwhile), and Ctrl+F6
-# records the speaker's sound as a WAV file in the pictures folder.
+# (key 7's first text within 3 s instead of 17, "»" in the title meanwhile, every picture
+# still shown in order), and Ctrl+F6 records the speaker's sound as a WAV file in the
+# pictures folder.
 #
 # Usage: window_present_test.sh RUN_DIR OUT_DIR X11_CLOSE TONE_CHECK
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing.
@@ -26,7 +27,7 @@ start_own_xvfb "$out" 1280x1024x24 || exit 1
 # file (SDL's disk driver).
 start_recording_program() {
   start_program HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" LANG=ru_RU.UTF-8 \
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.raw"
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.raw" "$@"
 }
 
 title_lacks() { [[ "$(window_title)" != *"$1"* ]]; }
@@ -89,6 +90,54 @@ tones_ok() {
        END { exit !(n >= 3 && n <= 4 && bad == 0) }' "$out/tones.txt"
 }
 check "three 1000 Hz tones of 700 ms, 1400 ms apart" tones_ok
+
+# 3. Alt+F12 held through key 7's first three texts: the window shows what the replay tool
+# shows, picture for picture in the same order. At 640x480 the window's graphics are the
+# picture's own pixels, so each screenshot taken meanwhile must be one of the replay
+# tool's --png pictures of key 7 (black, then each text), and never an earlier one than
+# the screenshot before it.
+pictures=(1500 18500 35500 52500)  # key 7 read at 1000 ms: its screen, then a text every 17 s
+stills=()
+for i in "${!pictures[@]}"; do stills+=(--png "${pictures[i]}:$out/key7-$i.png"); done
+(cd "$run_dir" && ./glimmerletterkite-replay --keys 500:7 "${stills[@]}" --until 53000 >/dev/null)
+check "the replay tool's pictures of key 7" test -s "$out/key7-3.png"
+sums=()
+for i in "${!pictures[@]}"; do
+  sums[i]=$(convert "$out/key7-$i.png" -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32)
+done
+# Which of the replay tool's pictures the window shows ("none" when none).
+showing() {
+  local sum i
+  sum=$(import -window "$window" -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32)
+  for i in "${!sums[@]}"; do [ "$sum" = "${sums[i]}" ] && { echo "$i"; return; }; done
+  echo none
+}
+showing_black() { [ "$(showing)" = 0 ]; }
+check "window opens at 640x480" start_recording_program --window 640x480
+check "menu up for key 7" wait_until 10 title_has "Меню"
+xdotool key --window "$window" 7
+check "key 7's black screen" wait_until 10 showing_black
+xdotool keydown --window "$window" alt+F12
+held=$(ms) seen=() last=0 in_order=true
+while [ "$last" != 3 ] && ! passed "$held" 20000; do
+  now=$(showing)
+  [ "$now" = "$last" ] && [ ${#seen[@]} -gt 0 ] || seen+=("$(($(ms) - held)):$now")
+  if [ "$now" = none ] || [ "$now" -lt "$last" ]; then
+    in_order=false
+    import -window "$window" "$out/key7-unexpected.png" 2>/dev/null
+    break
+  fi
+  last=$now
+done
+xdotool keyup --window "$window" alt+F12
+echo "pictures shown (ms after Alt+F12 went down:picture):" "${seen[@]}"
+check "every screenshot is the replay tool's, in order" $in_order
+every_one() {
+  local i
+  for i in "${!pictures[@]}"; do [[ " ${seen[*]} " == *":$i "* ]] || return 1; done
+}
+check "black and each of the three texts shown, the third within 20 s" every_one
+stop_program
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
