@@ -9,12 +9,13 @@
 // The frame rate is variable on a time base of 1/1000 s: a picture is stored once, at the
 // moment it comes, and stays until the next one, so a screen that changes seldom makes a
 // small file quickly. A picture equal to the one before only makes that one last longer.
-// The containers (clip_format.h): .mkv holds the pictures losslessly (FFV1, in RGB) and
-// the samples as they are (PCM); .mp4 H.264 (yuv420p) and AAC, with its index at the
-// front for playing while it downloads; .webm VP9 (yuv420p) and Opus.
+// The encoding itself is clip_encoder.h's. The containers (clip_format.h): .mkv holds the pictures
+// losslessly (FFV1, in RGB) and the samples as they are (PCM); .mp4 H.264 (yuv420p) and AAC, with
+// its index at the front for playing while it downloads; .webm VP9 (yuv420p) and Opus.
 //
 // The file takes its own name only once complete (capture_file.h). FFmpeg is linked only
-// into the replay tool, never into the program.
+// into the replay tool, never into the program, whose window loads the same encoder as a
+// module when a video starts (video_module.h).
 #pragma once
 
 #include <cstdint>
@@ -22,19 +23,21 @@
 #include <span>
 #include <string>
 
+#include "hosts/kit/capture_file.h"
 #include "hosts/kit/messages.h"
+#include "tools/clip_encoder.h"
 #include "tools/clip_format.h"
 
 namespace glk {
 
 class ClipRecorder {
  public:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 480;
+  static constexpr int kWidth = ClipEncoder::kWidth;
+  static constexpr int kHeight = ClipEncoder::kHeight;
 
   ClipRecorder(const std::string& path, ClipContainer container, int sample_rate);
   // Unfinished, nothing is left.
-  ~ClipRecorder();
+  ~ClipRecorder() = default;
   ClipRecorder(const ClipRecorder&) = delete;
   ClipRecorder& operator=(const ClipRecorder&) = delete;
 
@@ -51,8 +54,14 @@ class ClipRecorder {
   std::string error(Language language) const;
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  // Once anything failed, nothing is left of the file.
+  bool check(bool done);
+
+  std::string path_;
+  CaptureFile file_;
+  int open_error_ = 0;  // errno when the file could not be made
+  std::unique_ptr<ClipEncoder> encoder_;
+  int commit_error_ = 0;
 };
 
 }  // namespace glk
