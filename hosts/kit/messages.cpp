@@ -99,11 +99,14 @@ build tree, PREFIX/share/glimmerletterkite when installed).
     .window_video_not_built =
         "video recording is not built into this program: use the replay tool's "
         "--video (glimmerletterkite-replay)",
+    .video_cannot_load = "video recording is not available: cannot load {}: {}",
+    .video_module_mismatch = "it is not the video module of this version of the program",
     .cannot_write = "cannot write {}: {}",
     .in_folder = "in {}",
     .no_pictures_folder = "no pictures folder",
     .title_recording = " — recording, Ctrl+F7 stops",
     .title_sound_recording = " — recording the sound, Ctrl+F6 stops",
+    .title_video_recording = " — recording a video, Ctrl+Shift+F7 stops",
     .title_key_closes = " — a key closes the window",
     .terminal_too_small =
         "Glimmerletterkite needs a terminal of at least 80×24 characters; this one is {}. "
@@ -248,11 +251,14 @@ SCRI.CHR, SIMP.CHR, TSCR.CHR, LCOM.CHR и EURO.CHR программа ищет �
     .window_video_not_built =
         "Запись видео в эту программу не встроена: воспользуйтесь параметром "
         "--video программы glimmerletterkite-replay",
+    .video_cannot_load = "Запись видео недоступна: не удалось загрузить {}: {}",
+    .video_module_mismatch = "это не модуль видео этой версии программы",
     .cannot_write = "не удалось записать {}: {}",
     .in_folder = "в папке {}",
     .no_pictures_folder = "нет папки «Изображения»",
     .title_recording = " — идёт запись, Ctrl+F7 — остановить",
     .title_sound_recording = " — идёт запись звука, Ctrl+F6 — остановить",
+    .title_video_recording = " — идёт запись видео, Ctrl+Shift+F7 — остановить",
     .title_key_closes = " — любая клавиша закроет окно",
     .terminal_too_small =
         "Для Glimmerletterkite нужен терминал не меньше 80×24 знакомест, а этот\u00a0— {}. "

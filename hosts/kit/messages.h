@@ -48,12 +48,15 @@ struct Messages {
   std::string_view sound_failed;            // {}: the folder, {}: why
   std::string_view sound_no_folder;         // there is no pictures folder
   std::string_view window_video_not_built;  // the video key, in a program without video
+  std::string_view video_cannot_load;       // {}: the video module's file, {}: why
+  std::string_view video_module_mismatch;   // why: the file is not this program's module
   std::string_view cannot_write;            // {}: the file, {}: why
   std::string_view in_folder;               // {}: the folder, under the capture's line
   std::string_view no_pictures_folder;      // instead of that line
   // The window's title after the status: a recording running; a failure's line held.
   std::string_view title_recording;
   std::string_view title_sound_recording;
+  std::string_view title_video_recording;
   std::string_view title_key_closes;
 
   // The terminal: a size too small to use; an 80x24 one that leaves row 25 or row 1 out.

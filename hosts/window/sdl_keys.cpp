@@ -52,7 +52,12 @@ WindowKey window_key(SDL_Keycode key, std::uint16_t mod) {
     return WindowKey::fullscreen;
   }
   const bool ctrl = (mod & KMOD_CTRL) != 0, alt = (mod & KMOD_ALT) != 0;
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  // Ctrl+Alt+F5 is the video's key where it reaches the window; most Linux desktops keep
+  // Ctrl+Alt+F1...F12 for switching to a console, so Ctrl+Shift+F7 (the recording's key
+  // with Shift) is one too.
   if (ctrl && alt && key == SDLK_F5) return WindowKey::video_recording;
+  if (ctrl && shift && key == SDLK_F7) return WindowKey::video_recording;
   if (ctrl && key == SDLK_F5) return WindowKey::screenshot;
   if (ctrl && key == SDLK_F6) return WindowKey::sound_recording;
   if (alt && !ctrl && key == SDLK_F12) return WindowKey::fast_forward;

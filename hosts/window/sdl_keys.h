@@ -30,8 +30,9 @@ enum class WindowKey {
   fast_forward
 };
 // Alt+Enter switches full screen, Ctrl+F5 takes a screenshot, Ctrl+F7 starts and stops a
-// recording, Ctrl+F6 a recording of the sound, Ctrl+Alt+F5 asks for a video; Alt+F12 held
-// down runs the program fast (its release is F12's key-up, whatever the modifiers then).
+// recording, Ctrl+F6 a recording of the sound, Ctrl+Alt+F5 or Ctrl+Shift+F7 a video;
+// Alt+F12 held down runs the program fast (its release is F12's key-up, whatever the
+// modifiers then).
 WindowKey window_key(SDL_Keycode key, std::uint16_t mod);
 
 }  // namespace glk

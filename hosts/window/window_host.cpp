@@ -210,7 +210,7 @@ void WindowHost::repaint() {
     SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
   }
   painted_once_ = true;
-  if (auto failed = captures_.frame(real_ms(), shown(), language())) say_capture(*failed);
+  if (auto failed = captures_.frame(real_ms(), shown(), sound_, language())) say_capture(*failed);
 }
 
 SDL_Rect WindowHost::draw_notice(SDL_Surface* surface) {
@@ -303,6 +303,9 @@ void WindowHost::update_title() {
   if (title_reset_at_ == 0 && captures_.recording_sound()) {
     title += say.title_sound_recording;
   }
+  if (title_reset_at_ == 0 && captures_.recording_video()) {
+    title += say.title_video_recording;
+  }
   if (title == title_) return;
   title_ = title;
   set_window_title(window_, title_);
@@ -389,8 +392,12 @@ void WindowHost::handle(const SDL_Event& event, KeyboardInput& keyboard) {
           say_capture(captures_.toggle_sound(real_ms(), sound_, language()));
           return;
         case WindowKey::video_recording:
+#if GLK_WINDOW_VIDEO
+          say_capture(captures_.toggle_video(real_ms(), shown(), sound_, language()));
+#else
           say_in_title(std::string(messages(language()).window_video_not_built));
           show_notice({std::string(messages(language()).window_video_not_built)});
+#endif
           return;
         case WindowKey::fast_forward: set_fast(true); return;
         case WindowKey::none: break;

@@ -73,7 +73,8 @@ TEST(KeyMap, SoundVideoAndFastForwardKeysAreTheWindowsOwn) {
   const Case cases[] = {
       {SDLK_F6, KMOD_LCTRL, WindowKey::sound_recording},
       {SDLK_F6, KMOD_NONE, WindowKey::none},
-      {SDLK_F5, KMOD_LCTRL | KMOD_LALT, WindowKey::video_recording},  // not a screenshot
+      {SDLK_F5, KMOD_LCTRL | KMOD_LALT, WindowKey::video_recording},    // not a screenshot
+      {SDLK_F7, KMOD_LCTRL | KMOD_RSHIFT, WindowKey::video_recording},  // not the GIF
       {SDLK_F12, KMOD_LALT, WindowKey::fast_forward},
       {SDLK_F12, KMOD_RALT, WindowKey::fast_forward},
       {SDLK_F12, KMOD_NONE, WindowKey::none},  // F12 alone goes to the program

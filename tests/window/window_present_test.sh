@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window's keys for presenting, for real under Xvfb: Alt+F12 held runs the program fast
 # (key 7's first text within 3 s instead of 17, "»" in the title meanwhile, every picture
-# still shown in order), and Ctrl+F6 records the speaker's sound as a WAV file in the
-# pictures folder.
+# still shown in order), Ctrl+F6 records the speaker's sound as a WAV file in the pictures
+# folder, and the video key a video with that sound (where the build has its video module
+# and ffmpeg is there to read it).
 #
 # Usage: window_present_test.sh RUN_DIR OUT_DIR X11_CLOSE TONE_CHECK
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing.
@@ -138,6 +139,58 @@ every_one() {
 }
 check "black and each of the three texts shown, the third within 20 s" every_one
 stop_program
+
+# 4. The video key: the same word frames as a video with their sound, read back by ffmpeg.
+# Ctrl+Shift+F7: X servers keep Ctrl+Alt+F5 (Xvfb too) for switching to a console.
+if [ -e "$run_dir/glimmerletterkite-video.so" ] && command -v ffmpeg >/dev/null &&
+  command -v ffprobe >/dev/null; then
+  folder="$out/home/Pictures/Glimmerletterkite"
+  rm -f "$folder"/*
+  videos() { ls "$folder"/*.mp4 2>/dev/null; }
+  check "window opens for a video" start_recording_program
+  check "menu up for the video" wait_until 10 title_has "Меню"
+  xdotool key --window "$window" ctrl+shift+F7
+  check "title says a video is recorded ($(window_title))" \
+    wait_until 10 title_has "идёт запись видео, Ctrl+Shift+F7"
+  xdotool key --window "$window" 0 6
+  check "word animation starts for the video" wait_until 10 title_has "Слово прыгает"
+  animation=$(ms)
+  wait_until 10 passed "$animation" 3600
+  check "no video under its name while it is recorded" test -z "$(videos)"
+  xdotool key --window "$window" ctrl+shift+F7
+  check "title confirms the video ($(window_title))" \
+    wait_until 10 title_has "Запись сохранена: glimmerletterkite-"
+  video=$(videos | head -n 1)
+  check "an .mp4 in the pictures folder once stopped" test -n "$video"
+  stop_program
+  check "nothing else left there" test "$(ls -A "$folder" | wc -l)" -eq 1
+  streams=$(ffprobe -v error -show_entries stream=codec_type,codec_name,width,height \
+    -of csv=p=0 "$video" | tr '\n' ' ')
+  check "H.264 at 640x480 and AAC ($streams)" \
+    test "$streams" = "h264,video,640,480 aac,audio "
+  errors=$(ffmpeg -v error -i "$video" -fps_mode passthrough -enc_time_base -1 -f null - 2>&1)
+  check "decodes without an error${errors:+ ($errors)}" test -z "$errors"
+  # The last picture lasts to the end, where the sound ends too.
+  duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$video")
+  last=$(ffprobe -v error -select_streams v -show_entries packet=pts_time -of csv=p=0 "$video" |
+    sort -n | tail -n 1)
+  check "pictures up to its end ($last of $duration s), more than the 3.6 s recorded" \
+    awk -v l="$last" -v d="$duration" 'BEGIN { exit !(d > 3.6 && d - l < 0.05) }'
+  # The square wave's harmonics through AAC would add zero crossings: the fundamental alone.
+  ffmpeg -v error -y -i "$video" -map 0:a -af lowpass=2500 -ac 1 -ar 48000 -f f32le \
+    "$out/video-sound.raw"
+  "$tone_check" "$out/video-sound.raw" 48000 >"$out/tones.txt"
+  echo "the video's sounds (start ms, length ms, Hz):" $(grep -v steepest "$out/tones.txt")
+  video_tones_ok() {
+    awk '!/steepest/ { n++; if (n <= 3 && ($2 < 680 || $2 > 720)) bad++
+                       if (n <= 3 && ($3 < 990 || $3 > 1010)) bad++
+                       if (n > 1 && ($1 - prev < 1380 || $1 - prev > 1420)) bad++; prev = $1 }
+         END { exit !(n >= 3 && n <= 4 && bad == 0) }' "$out/tones.txt"
+  }
+  check "the video's sound: three 1000 Hz tones of 700 ms, 1400 ms apart" video_tones_ok
+else
+  echo "no video check: no video module or no ffmpeg"
+fi
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
