@@ -28,6 +28,9 @@ mkdir -p "$out/elsewhere"
 
 . "$(dirname "$0")/support/check.sh"
 
+# Where the window's video module is installed, relative to the prefix (the build says).
+video_module_dir() { sed -n 's/^GLK_VIDEO_MODULE_DIR:[A-Z]*=//p' "$build/CMakeCache.txt"; }
+
 # Every file an installed tree holds, relative to its prefix; nothing else belongs there.
 expected_files() {
   local font size
@@ -45,6 +48,9 @@ expected_files() {
   for size in 16 32 48 64 128 256; do
     echo "share/icons/hicolor/${size}x$size/apps/glimmerletterkite.png"
   done
+  # The window's video module, in a build with video.
+  [ -e "$build/run/glimmerletterkite-video.so" ] &&
+    echo "$(video_module_dir)/glimmerletterkite-video.so"
 }
 expected_files | sort >"$out/expected-files"
 # The package has its Debian changelog besides.
@@ -110,13 +116,18 @@ window_icons() {
 # run_entry PREFIX NAME: starts the Exec line of PREFIX's desktop entry from another
 # directory, with PREFIX/bin first on the PATH as a menu would find it, presses 6 and waits
 # for "Welcome" (frame 3, about 4 s after the key is read at the next clock tick).
+title_says() { [[ "$(xdotool getwindowname "$1" 2>/dev/null)" == *"$2"* ]]; }
+has_video() { ls "$1"/Pictures/Glimmerletterkite/*.mp4 >/dev/null 2>&1; }
 run_entry() {
   local prefix=$1 name=$2 exec_line window="" exe seen=no
   exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/glimmerletterkite.desktop" | head -n 1)
   exec_line=$(printf '%s' "$exec_line" | sed 's/ *%[fFuUdDnNickvm]//g')
   check "$name: desktop entry has an Exec line ($exec_line)" test -n "$exec_line"
-  (cd "$out/elsewhere" && PATH="$prefix/bin:$PATH" exec sh -c "exec $exec_line") \
-    >"$out/$name.log" 2>&1 &
+  # Its pictures folder (a video's) under the test's own home.
+  rm -rf "$out/home-$name"
+  mkdir -p "$out/home-$name"
+  (cd "$out/elsewhere" && HOME="$out/home-$name" XDG_CONFIG_HOME="$out/home-$name/.config" \
+    PATH="$prefix/bin:$PATH" exec sh -c "exec $exec_line") >"$out/$name.log" 2>&1 &
   app_pid=$!
   find_window "$app_pid"
   check "$name: window opens" test -n "$window"
@@ -148,6 +159,14 @@ run_entry() {
     done
   fi
   check "$name: key 6 shows Welcome in light magenta, from $out/elsewhere" test "$seen" = yes
+  # The video module found from the program's own place: a video starts and is saved.
+  if [ -n "$window" ] && [ -e "$prefix/$(video_module_dir)/glimmerletterkite-video.so" ]; then
+    xdotool key --window "$window" ctrl+shift+F7
+    check "$name: Ctrl+Shift+F7 records a video" wait_until 10 title_says "$window" Ctrl+Shift+F7
+    xdotool key --window "$window" ctrl+shift+F7
+    check "$name: the video is saved ($(xdotool getwindowname "$window"))" \
+      wait_until 10 has_video "$out/home-$name"
+  fi
   kill "$app_pid" 2>/dev/null
   wait "$app_pid" 2>/dev/null
   app_pid=""
@@ -315,11 +334,13 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # The package names alone, versions and alternatives aside: ",libc6,libpng16-16,...,".
 depends_names=",$(printf '%s' "$depends" | sed 's/([^)]*)//g; s/ //g; s/|/,/g'),"
-# Each shared library a program needs must come with a package named in Depends.
+# Each shared library a program (or the video module) needs must come with a package named
+# in Depends.
 unlisted=""
-for program in glimmerletterkite glimmerletterkite-replay; do
-  for lib in $(readelf -d "$prefix/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(ldd "$prefix/bin/$program" | awk -v lib="$lib" '$1 == lib { print $3 }')
+for program in bin/glimmerletterkite bin/glimmerletterkite-replay \
+  $(cd "$prefix" && ls "$(video_module_dir)"/*.so 2>/dev/null); do
+  for lib in $(readelf -d "$prefix/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    path=$(ldd "$prefix/$program" | awk -v lib="$lib" '$1 == lib { print $3 }')
     owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null)
     package=${owner%%:*}
     [[ -n "$package" && "$depends_names" == *",$package,"* ]] || unlisted+=" $lib($package)"
@@ -357,7 +378,7 @@ if command -v rpmbuild >/dev/null && command -v rpmlint >/dev/null; then
   check ".rpm holds the .deb's files, but the Debian changelog" \
     same_files "$out/rpm-files" "$out/deb-files-but-changelog"
   check ".rpm owns no directory of the system's" \
-    test -z "$(grep -x -E '/usr(/bin|/share(/applications|/metainfo|/man(/ru)?(/man6)?|/icons(/hicolor(/[^/]+(/apps)?)?)?|/doc)?)?|/usr/lib/.build-id.*' "$out/rpm-all")"
+    test -z "$(grep -x -E '/usr(/bin|/share(/applications|/metainfo|/man(/ru)?(/man6)?|/icons(/hicolor(/[^/]+(/apps)?)?)?|/doc)?)?|/usr/lib(/[^/]+-linux-[^/]+)?|/usr/lib/.build-id.*' "$out/rpm-all")"
   check ".rpm's packager is the maintainer" \
     test "$(rpm -qp --qf '%{PACKAGER}' "$rpm_file" 2>/dev/null)" = "$maintainer"
   check ".rpm's changelog: this version, by the maintainer" \

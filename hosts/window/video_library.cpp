@@ -26,7 +26,7 @@ std::string video_module_path_for(const std::string& executable_directory) {
   std::error_code error;
   const fs::path dir(executable_directory);
   if (fs::is_directory(dir / ".." / "share" / "glimmerletterkite", error)) {
-    return (dir / ".." / "lib" / "glimmerletterkite" / kModuleName).lexically_normal().string();
+    return (dir / ".." / GLK_VIDEO_MODULE_DIR / kModuleName).lexically_normal().string();
   }
   return (dir / kModuleName).string();
 }

@@ -2,10 +2,11 @@
 // kept until the program ends: FFmpeg's libraries come with it, so a program that records
 // no video never loads them.
 //
-// The module is looked for only where the program is: in `../lib/glimmerletterkite/` of
-// the executable's directory when the program is installed (its data in
-// `../share/glimmerletterkite`, see data_directory.h), else beside the executable, as in
-// the build tree. Neither the current directory nor any search path is ever looked at.
+// The module is looked for only where the program is: in `../GLK_VIDEO_MODULE_DIR/` of the
+// executable's directory when the program is installed (its data in
+// `../share/glimmerletterkite`, see data_directory.h), GLK_VIDEO_MODULE_DIR being the
+// build's (lib/x86_64-linux-gnu/glimmerletterkite on Debian), else beside the executable,
+// as in the build tree. Neither the current directory nor any search path is looked at.
 #pragma once
 
 #include <string>

@@ -79,7 +79,7 @@ TEST_F(VideoLibrary, IsLookedForWhereTheProgramIs) {
   EXPECT_EQ(video_module_path_for(build), build + "/glimmerletterkite-video.so");
   fs::create_directories(dir_ / "usr" / "share" / "glimmerletterkite");
   EXPECT_EQ(video_module_path_for((dir_ / "usr" / "bin").string()),
-            (dir_ / "usr" / "lib" / "glimmerletterkite" / "glimmerletterkite-video.so").string());
+            (dir_ / "usr" / GLK_VIDEO_MODULE_DIR / "glimmerletterkite-video.so").string());
 }
 
 }  // namespace
