@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 
 #include "hosts/kit/text_screen_render.h"
@@ -11,13 +10,8 @@
 namespace glk {
 namespace {
 
-// The most tone changes waiting for the next frame: far beyond what the program asks of
-// its speaker between two pictures.
-constexpr std::size_t kMaxChanges = 1u << 16;
-
-std::uint64_t sample_at(std::uint64_t ms) {
-  return ms * static_cast<std::uint64_t>(WindowVideo::kSampleRate) / 1000;
-}
+// The most tone changes kept: far beyond what the program asks of its speaker in hours.
+constexpr std::size_t kMaxChanges = 1u << 22;
 
 int container_of(const std::string& path) {
   switch (clip_container(path).value_or(ClipContainer::mp4)) {
@@ -32,7 +26,12 @@ int container_of(const std::string& path) {
 
 WindowVideo::WindowVideo(const VideoFunctions& functions, const std::string& path,
                          std::uint64_t now_ms)
-    : video_(functions), path_(path), file_(path), start_ms_(now_ms), last_ms_(now_ms) {}
+    : video_(functions),
+      path_(path),
+      file_(path),
+      start_ms_(now_ms),
+      last_ms_(now_ms),
+      track_(now_ms) {}
 
 std::unique_ptr<WindowVideo> WindowVideo::start(const VideoFunctions& functions,
                                                 const std::string& path, std::uint64_t now_ms,
@@ -56,45 +55,25 @@ WindowVideo::~WindowVideo() {
   if (clip_ != nullptr) video_.close(clip_);
 }
 
+// A change from before the last frame (the speaker's clock read a moment earlier) counts
+// at the first sample still to come: the log's moments never go back.
 void WindowVideo::tone(unsigned hz, std::uint64_t now) {
-  if (changes_.size() < kMaxChanges) changes_.push_back({now, hz, false});
+  if (changes_.size() < kMaxChanges) changes_.push_back({std::max(now, last_ms_), hz, false});
 }
 
 void WindowVideo::bell(std::uint64_t now) {
-  if (changes_.size() < kMaxChanges) changes_.push_back({now, 0, true});
+  if (changes_.size() < kMaxChanges) changes_.push_back({std::max(now, last_ms_), 0, true});
 }
 
 bool WindowVideo::sound_to(std::uint64_t now_ms) {
-  const std::uint64_t until = sample_at(now_ms - start_ms_);
-  std::size_t next = 0;
-  while (rendered_ < until) {
-    // The changes due by now take effect at their sample; a change from before the last
-    // frame (the speaker's clock read a moment earlier) at the first sample still to come.
-    while (next < changes_.size() &&
-           sample_at(std::max(changes_[next].at_ms, start_ms_) - start_ms_) <= rendered_) {
-      if (changes_[next].bell) {
-        generator_.ring_bell(ToneGenerator::kBellMs);
-      } else {
-        generator_.set_tone(changes_[next].hz, request_us_++);
-      }
-      ++next;
-    }
-    std::uint64_t stop = until;
-    if (next < changes_.size()) {
-      stop = std::min(stop, sample_at(std::max(changes_[next].at_ms, start_ms_) - start_ms_));
-    }
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(stop - rendered_, 4096));
-    wave_.resize(count);
-    pcm_.resize(count);
-    generator_.fill(wave_.data(), count);
-    for (std::size_t i = 0; i < count; ++i) {
-      pcm_[i] =
-          static_cast<std::int16_t>(std::lround(std::clamp(wave_[i], -1.0f, 1.0f) * 32767.0f));
-    }
-    if (video_.sound(clip_, pcm_.data(), count) == 0) return false;
-    rendered_ += count;
+  // In pieces of at most a few seconds.
+  constexpr std::uint64_t kPiece = 1 << 16;
+  const std::uint64_t end = now_ms * ToneTrack::kSamplesPerMs;
+  while (track_.position() < end) {
+    samples_.clear();
+    track_.render_to(changes_, std::min(end, track_.position() + kPiece), samples_);
+    if (video_.sound(clip_, samples_.data(), samples_.size()) == 0) return false;
   }
-  changes_.erase(changes_.begin(), changes_.begin() + static_cast<std::ptrdiff_t>(next));
   return true;
 }
 

@@ -1,8 +1,8 @@
 // A video with its sound of what the window shows (Ctrl+Alt+F5), through the video module
 // (video_library.h): the picture as the replay tool's --video has it (the graphics screen
 // at 640x480, the text screen drawn as a VGA draws it and scaled to 4:3), stored at the
-// moments it changes, and the speaker's tone changes rendered through the kit's tone
-// generator as the WAV recording renders them. The file takes its name only once complete
+// moments it changes, and the speaker's tone changes rendered by the kit's `ToneTrack`, as
+// the WAV recording renders them. The file takes its name only once complete
 // (capture_file.h).
 #pragma once
 
@@ -16,14 +16,14 @@
 #include "hosts/kit/capture_file.h"
 #include "hosts/kit/messages.h"
 #include "hosts/kit/speaker.h"
-#include "hosts/kit/tone_generator.h"
+#include "hosts/kit/tone_track.h"
 #include "hosts/window/video_library.h"
 
 namespace glk {
 
 class WindowVideo final : public SpeakerTap {
  public:
-  static constexpr int kSampleRate = 48000;
+  static constexpr int kSampleRate = ToneTrack::kSampleRate;
 
   // A video into `path` (its extension names the container) from `now_ms` on, through the
   // module's `functions`; null with `error` saying why, in `language`, when it cannot start.
@@ -48,25 +48,16 @@ class WindowVideo final : public SpeakerTap {
   // The speaker's sound up to `now_ms`, to the module.
   bool sound_to(std::uint64_t now_ms);
 
-  struct Change {
-    std::uint64_t at_ms;
-    unsigned hz;
-    bool bell;
-  };
-
   const VideoFunctions& video_;
   std::string path_;
   CaptureFile file_;
   int system_error_ = 0;  // errno of what failed outside the module
   glk_video* clip_ = nullptr;
   std::uint64_t start_ms_;
-  std::uint64_t last_ms_;        // of the last frame (the times given never go back)
-  std::vector<Change> changes_;  // not rendered yet
-  ToneGenerator generator_{kSampleRate};
-  std::uint64_t rendered_ = 0;    // samples given to the module
-  std::uint64_t request_us_ = 1;  // distinct times, so that every request is new to the wave
-  std::vector<float> wave_;
-  std::vector<std::int16_t> pcm_;
+  std::uint64_t last_ms_;            // of the last frame (the times given never go back)
+  std::vector<ToneChange> changes_;  // since the start
+  ToneTrack track_;
+  std::vector<std::int16_t> samples_;
   std::vector<std::uint32_t> text_;
 };
 
