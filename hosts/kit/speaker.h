@@ -3,12 +3,16 @@
 // and closed after a second of silence, so that a sound server with nothing to play may
 // suspend its output; a device that could not be opened, or that was lost (the sound server
 // went away), is tried again at a later sound, at most once a second. No device at all: the
-// speaker stays silent without a word.
+// speaker stays silent without a word. The device is opened and closed on a thread of the
+// speaker's own, so that a sound server that hangs (stopped, or never answering) holds up
+// only that thread, never the program's.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "hosts/kit/tone_generator.h"
 
@@ -42,12 +46,14 @@ class SpeakerTap {
 class Speaker {
  public:
   // `device` null: nothing is ever opened and the speaker stays silent.
-  explicit Speaker(std::unique_ptr<SoundDevice> device) : device_(std::move(device)) {}
-  ~Speaker() { close(); }
+  explicit Speaker(std::unique_ptr<SoundDevice> device);
+  ~Speaker() { end(); }
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
 
-  // `now`: the host's clock in milliseconds. None of them waits for a device.
+  // `now`: the host's clock in milliseconds. None of them waits for a device: the first
+  // sound asks for the device to be opened and returns; what the generator sounds once it
+  // is open is heard from then on (a tone still on, not one that ended meanwhile).
   void tone_on(unsigned hz, std::uint64_t now);
   void tone_off(std::uint64_t now);
   void bell(std::uint64_t now);
@@ -63,27 +69,58 @@ class Speaker {
   void tick(std::uint64_t now);
   // When `tick` has something to do, if ever.
   std::optional<std::uint64_t> next_check() const;
-  // Closes the device now, if it is open.
+  // Closes the device now, if it is open (or being opened), without waiting for it.
   void close();
-  // Whether the device is open.
-  bool open() const { return open_; }
+  // Whether the device is open, or being opened, for the sounds asked for.
+  bool open() const;
+
+  // Closes the device and ends the speaker's thread, waiting for it at most `kEndWait`;
+  // false when the device's open or close has not returned by then (its sound server hangs)
+  // and the thread has been left to it, with the device, the generator and the library
+  // they use: then the caller must not shut that library down under it. Nothing sounds
+  // afterwards. The destructor does it too.
+  bool end();
+  // Blocks until the device has been opened or closed as asked (for tests, whose devices
+  // answer at once; a host never needs to).
+  void settle();
 
   // Longer than the word animation's silences, so that a stream of tones keeps the device.
   static constexpr std::uint64_t kCloseAfterMs = 1000;
   // The least time between two tries at opening the device.
   static constexpr std::uint64_t kRetryAfterMs = 1000;
+  // How long the end waits for a device's open or close before leaving it to its thread:
+  // long enough for a sound server that answers, short enough that a program ending feels
+  // no wait.
+  static constexpr std::chrono::milliseconds kEndWait{200};
 
  private:
+  // What the speaker's thread shares with the program's, kept alive by both, so that a
+  // thread left to a hung device frees it only once that device has let it go.
+  struct Shared;
+  // The speaker's thread: opens and closes the device as asked until asked to end, with the
+  // device closed. It holds `shared` itself, so that when the speaker has left it to a
+  // device that hangs, everything it uses stays until the device lets it go.
+  static void run(std::shared_ptr<Shared> shared);
+
   // Opens the device for a sound starting now, unless it is open or was tried too lately.
   void make_ready(std::uint64_t now);
+  // Takes in the outcome of an open that has failed since.
+  void take_outcome();
+  // Whether the open device has stopped playing by itself.
+  bool lost() const;
   // Sets the generator's tone and tells the tap.
   void sound(unsigned hz, std::uint64_t now);
 
-  std::unique_ptr<SoundDevice> device_;
-  ToneGenerator generator_{48000};
-  bool open_ = false;
-  bool sounding_ = false;  // a tone is on
-  unsigned hz_ = 0;        // its frequency
+  std::shared_ptr<Shared> shared_;
+  ToneGenerator& generator_;  // the shared one
+  std::thread thread_;        // started at the first sound
+  std::uint64_t serial_ = 0;  // the open asked for (numbered from 1), until closed; 0: none
+  std::uint64_t last_serial_ = 0;
+  std::uint64_t tried_at_ = 0;  // when the open asked for was asked for
+  bool ended_ = false;          // `end` has been called
+  bool left_ = false;           // ... and left the thread to a device that hangs
+  bool sounding_ = false;       // a tone is on
+  unsigned hz_ = 0;             // its frequency
   bool hushed_ = false;
   SpeakerTap* tap_ = nullptr;
   std::optional<std::uint64_t> failed_at_;  // the last try at opening, when it failed

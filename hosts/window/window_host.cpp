@@ -129,9 +129,15 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
 WindowHost::~WindowHost() {
   // A recording still running when the program ends keeps what was shown up to now.
   captures_.finish(real_ms(), sound_);
-  sound_.close();
+  const bool sound_ended = sound_.end();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_Quit();
+  // A sound server that hangs keeps the speaker's thread inside SDL's audio: SDL's audio is
+  // then left as it is for the process's end, not shut down under that thread.
+  if (sound_ended) {
+    SDL_Quit();
+  } else {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
 }
 
 void WindowHost::show_text(const TextScreen& screen) { canvas_.show_text(screen); }
