@@ -20,6 +20,9 @@ namespace glk {
 
 // What the speaker needs of a sound device: to play a tone generator's samples from
 // opening to closing. The devices live in hosts/sound/, each in a library of its own.
+// THREADING: `open` and `close` are called on the speaker's thread, one at a time, and may
+// block for as long as their sound server does; `lost` on the program's, only while the
+// device is open and neither of them runs; the destructor on either, after the last `close`.
 class SoundDevice {
  public:
   virtual ~SoundDevice() = default;
