@@ -76,5 +76,73 @@ TEST(TextMirror, BlinkingCellsAndTheCursorAsEachHostShowsThem) {
   }
 }
 
+// A painter looks only at the rows `row_changed` names: each has a changed cell, and no
+// changed cell is in a row it passes over, whatever changed since the last paint.
+TEST(TextMirror, TheRowsToLookAtAreThoseWithChangedCells) {
+  const std::uint64_t all_on = when({true, true});
+  const std::uint64_t cursor_off = when({false, true}, all_on);
+  const std::uint64_t text_off = when({false, false}, all_on);
+  struct Case {
+    const char* what;
+    TextMirror::Cursor cursor;
+    std::uint64_t at;                          // when the change is painted
+    void (*change)(TextScreen&, TextMirror&);  // may show a screen between
+    std::uint32_t rows;                        // the rows with changed cells, row 1 in bit 0
+  };
+  const Case cases[] = {
+      {"nothing", TextMirror::Cursor::in_cells, all_on, [](TextScreen&, TextMirror&) {}, 0},
+      {"a character", TextMirror::Cursor::elsewhere, all_on,
+       [](TextScreen& s, TextMirror&) { s.at(67, 24).ch = '7'; }, 1u << 23},
+      {"a colour", TextMirror::Cursor::elsewhere, all_on,
+       [](TextScreen& s, TextMirror&) { s.at(80, 25).attr = 0x1E; }, 1u << 24},
+      {"changed and changed back", TextMirror::Cursor::elsewhere, all_on,
+       [](TextScreen& s, TextMirror& m) {
+         s.at(3, 3).ch = 'x';
+         m.show(s);
+         s.at(3, 3).ch = 'b';
+       },
+       0},
+      {"blinking text turns off", TextMirror::Cursor::elsewhere, text_off,
+       [](TextScreen&, TextMirror&) {}, 1u << 4},
+      {"blinking made steady", TextMirror::Cursor::elsewhere, all_on,
+       [](TextScreen& s, TextMirror&) { s.at(10, 5).attr = 13; }, 1u << 4},
+      {"the cursor, elsewhere, turns off", TextMirror::Cursor::elsewhere, cursor_off,
+       [](TextScreen&, TextMirror&) {}, 0},
+      {"the cursor, in the cells, turns off", TextMirror::Cursor::in_cells, cursor_off,
+       [](TextScreen&, TextMirror&) {}, 1u << 1},
+      {"the cursor, in the cells, moves down", TextMirror::Cursor::in_cells, all_on,
+       [](TextScreen& s, TextMirror&) { s.cursor_row = 9; }, (1u << 1) | (1u << 8)},
+      {"the cursor, elsewhere, moves down", TextMirror::Cursor::elsewhere, all_on,
+       [](TextScreen& s, TextMirror&) { s.cursor_row = 9; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextMirror mirror(c.cursor);
+    TextScreen screen;
+    for (int column = 1; column <= kColumns; ++column) screen.at(column, 3).ch = 'b';
+    screen.at(10, 5).attr = Cell::kBlink | 13;
+    screen.cursor_column = 4;
+    screen.cursor_row = 2;
+    mirror.show(screen);
+    mirror.painted(mirror.phase(all_on));
+    c.change(screen, mirror);
+    mirror.show(screen);
+    const BlinkPhase phase = mirror.phase(c.at);
+    std::uint32_t rows = 0;
+    for (int row = 1; row <= kRows; ++row) {
+      bool cells = false;
+      for (int column = 1; column <= kColumns; ++column) {
+        cells = cells || mirror.cell_changed(column, row, phase);
+      }
+      EXPECT_EQ(mirror.row_changed(row, phase), cells) << "row " << row;
+      if (cells) rows |= 1u << (row - 1);
+    }
+    EXPECT_EQ(rows, c.rows);
+    // A moved cursor is painted even where no cell shows it.
+    const bool cursor_moved = screen.cursor_column != 4 || screen.cursor_row != 2;
+    EXPECT_EQ(mirror.needs_paint(c.at), rows != 0 || cursor_moved);
+  }
+}
+
 }  // namespace
 }  // namespace glk

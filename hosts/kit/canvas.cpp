@@ -61,6 +61,7 @@ Canvas::Painted Canvas::paint(std::uint64_t now) {
     painted.whole = true;
   } else {
     for (int row = 1; row <= kRows; ++row) {
+      if (!text_.row_changed(row, phase)) continue;
       int first = 0, last = 0;
       for (int column = 1; column <= kColumns; ++column) {
         if (!text_.cell_changed(column, row, phase)) continue;

@@ -41,6 +41,10 @@ class TextMirror {
   // painted: new content, blinking text whose phase turned, or (with the cursor in the
   // cells) the cursor's old or new cell or its blink.
   bool cell_changed(int column, int row, BlinkPhase phase) const;
+  // Whether any cell of `row` may look different in `phase` from what was painted; a row
+  // for which this is false has no cell for which `cell_changed` is true, so that a
+  // painter need not look at its cells (at rest, all but the clock's row).
+  bool row_changed(int row, BlinkPhase phase) const;
   // What the program shows is now what was painted, in `phase`.
   void painted(BlinkPhase phase);
 
@@ -51,6 +55,12 @@ class TextMirror {
   TextScreen wanted_;
   TextScreen painted_;
   BlinkPhase painted_phase_;
+  // One bit a row (row 1 in bit 0): the rows where `wanted_` differs from `painted_`, and
+  // the rows of each with blinking cells, kept by `show` and `painted` so that a screen
+  // at rest is compared a row at a time, not a cell at a time.
+  std::uint32_t changed_rows_ = 0;
+  std::uint32_t blinking_rows_ = 0;
+  std::uint32_t painted_blinking_rows_ = 0;
 };
 
 }  // namespace glk

@@ -101,14 +101,16 @@ void WebHost::show_text(const TextScreen& screen) {
   // The screen readers' mirror: once a second the clock's row alone changes, and that row
   // alone goes to the page, rather than the whole screen made into text again.
   int changed_row = 0, changed_rows = 0;
+  const auto same_text = [](const Cell& a, const Cell& b) { return a.ch == b.ch; };
   for (int row = 1; mirrored && row <= kRows && changed_rows < 2; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      if (screen.at(column, row).ch != mirrored_->at(column, row).ch) {
-        changed_row = row;
-        ++changed_rows;
-        break;
-      }
+    const Cell* now = &screen.at(1, row);
+    const Cell* was = &mirrored_->at(1, row);
+    // A row as it was (the most of them) is passed over at once.
+    if (std::equal(now, now + kColumns, was) || std::equal(now, now + kColumns, was, same_text)) {
+      continue;
     }
+    changed_row = row;
+    ++changed_rows;
   }
   if (!mirrored || changed_rows > 1) {
     page::show_text(screen_text(screen).c_str());
