@@ -9,6 +9,8 @@ import { language, say } from './words.js';
 const screenText = $('screen-text');
 const announce = $('announce');
 let rows = [];
+// What of each row is not a clock, worked out once a row, when it is first needed.
+let clocklessRow = [];
 let menuItems = new Map();  // key -> item, from the last menu shown
 let chosenItem = '';
 let lastKey = '';
@@ -60,6 +62,7 @@ export function showText(text) {
     mirrorRows([sentence]);
     sayPolitely(sentence, language);
     rows = [];
+    clocklessRow = [];
     return;
   }
   const now = text.split('\n');
@@ -79,18 +82,22 @@ export function showText(text) {
   if (items.size >= 5) menuItems = items;
   else if (menuItems.has(lastKey)) chosenItem = menuItems.get(lastKey);
   rows = now;
+  clocklessRow = [];
 }
 // Row `row` (from 1) of the text screen shown last, when it alone changed. Once a second
 // that is the clock's row, and then it alone goes to the mirror, with nothing to read out,
 // no new language, no new menu.
 export function showTextRow(row, text) {
   if (!Number.isInteger(row) || row < 1 || row > rows.length) return;
-  const now = rows.slice();
-  now[row - 1] = text;
-  if (clockless(text) === clockless(rows[row - 1])) {
-    mirrorRow(now, row - 1);
-    rows = now;
+  const i = row - 1;
+  const rest = clockless(text);
+  if (clocklessRow[i] === undefined) clocklessRow[i] = clockless(rows[i]);
+  if (rest === clocklessRow[i]) {
+    rows[i] = text;
+    mirrorRow(rows, i);
   } else {
+    const now = rows.slice();
+    now[i] = text;
     showText(now.join('\n'));
   }
 }

@@ -5,14 +5,22 @@ export const canvas = $('screen');
 const context = canvas.getContext('2d', { alpha: false });
 
 let firstPicture = true;
+// The program's picture as an ImageData over its own bytes, made again only when they
+// move (another size, or the program's memory grew): the once-a-second paint of the
+// clock's cells makes no new objects.
+let image = null;
 // Shows the part (x, y, w, h) of the program's picture `pixels` (RGBA bytes).
 export function paint(pixels, width, height, x, y, w, h) {
   if (canvas.width !== width || canvas.height !== height) {
     canvas.width = width;
     canvas.height = height;
   }
-  const rgba = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
-  context.putImageData(new ImageData(rgba, width, height), 0, 0, x, y, w, h);
+  if (!image || image.data.buffer !== pixels.buffer || image.data.byteOffset !== pixels.byteOffset ||
+      image.width !== width || image.height !== height) {
+    image = new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length),
+      width, height);
+  }
+  context.putImageData(image, 0, 0, x, y, w, h);
   if (firstPicture) {
     firstPicture = false;
     performance.mark('glk-first-picture');
