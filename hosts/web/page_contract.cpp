@@ -10,21 +10,35 @@ namespace {
 EM_JS(int, js_in_browser, (), { return typeof document != "undefined" ? 1 : 0; });
 
 // Like `emscripten_sleep`, but `Module.glkWake()` ends it early, so a key is seen at once.
-// The program resumes from a promise, after whatever woke it has returned.
-EM_ASYNC_JS(void, js_sleep, (double ms), {
-  await new Promise(function(resolve) {
-    const timer = setTimeout(finish, ms);
-    function finish() {
+// Asyncify's own sleep, with no promises between the timer and the program: the timer
+// resumes the program itself; a wake resumes it from a microtask, after whatever woke it
+// (a key-down the program itself took) has returned. (js_sleep is one of ASYNCIFY_IMPORTS.)
+EM_JS(void, js_sleep, (double ms), {
+  Asyncify.handleSleep(function(resume) {
+    const timer = setTimeout(
+        function() {
+          Module["glkWake"] = null;
+          resume();
+        },
+        ms);
+    Module["glkWake"] = function() {
       clearTimeout(timer);
       Module["glkWake"] = null;
-      resolve();
-    }
-    Module["glkWake"] = finish;
+      queueMicrotask(resume);
+    };
   });
 });
 
 EM_JS(void, js_wake, (), {
   if (Module["glkWake"]) Module["glkWake"]();
+});
+
+// The local time of day in milliseconds since midnight, as the browser's clock and time
+// zone have it: one call, where the C library's would make three.
+EM_JS(int, js_time_of_day_ms, (), {
+  const now = new Date();
+  return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
+         now.getMilliseconds();
 });
 
 EM_JS(void, js_paint, (const void* rgba, int width, int height, int x, int y, int w, int h), {
@@ -138,6 +152,7 @@ namespace glk::page {
 bool in_browser() { return js_in_browser() != 0; }
 void sleep(double ms) { js_sleep(ms); }
 void wake() { js_wake(); }
+int time_of_day_ms() { return js_time_of_day_ms(); }
 void paint(const void* rgba, int width, int height, int x, int y, int w, int h) {
   js_paint(rgba, width, height, x, y, w, h);
 }

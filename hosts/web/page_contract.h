@@ -28,6 +28,8 @@ bool in_browser();
 // Hands control back to the browser for `ms`, or until `wake` (a key, an input).
 void sleep(double ms);
 void wake();
+// The local time of day, in milliseconds since midnight.
+int time_of_day_ms();
 
 // Shows the part (x, y, w, h) of the picture `rgba` (width x height, 4 bytes a pixel).
 void paint(const void* rgba, int width, int height, int x, int y, int w, int h);

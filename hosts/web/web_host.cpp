@@ -12,7 +12,6 @@
 #include "hosts/kit/status_text.h"
 #include "hosts/kit/text_screen_render.h"
 #include "hosts/kit/tone_generator.h"
-#include "hosts/kit/wall_clock.h"
 #include "hosts/web/page_contract.h"
 
 namespace glk {
@@ -138,7 +137,13 @@ void WebHost::set_fast(bool on) {
   show_status(status_);
 }
 
-TimeOfDay WebHost::time_of_day() { return wall_time_of_day(); }
+TimeOfDay WebHost::time_of_day() {
+  const int ms = std::clamp(page::time_of_day_ms(), 0, 24 * 3600 * 1000 - 1);
+  const int seconds = ms / 1000;
+  return TimeOfDay{
+      static_cast<std::uint16_t>(seconds / 3600), static_cast<std::uint16_t>(seconds / 60 % 60),
+      static_cast<std::uint16_t>(seconds % 60), static_cast<std::uint16_t>(ms % 1000 / 10)};
+}
 
 void WebHost::tone_on(unsigned hz) {
   tone_hz_ = std::min(hz, 100000u);
