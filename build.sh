@@ -21,7 +21,8 @@ need=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev her
 # The translated manual pages, menu entry and AppStream text, the release notes, Debian's
 # build flags (dpkg-buildflags).
 need+=(gettext po4a python3 dpkg-dev)
-# The replay tool's video clips: FFmpeg's libraries (ffmpeg and ffprobe check them in tests).
+# The replay tool's video clips and the window's video module: FFmpeg's libraries (ffmpeg
+# and ffprobe check them in tests).
 need+=(libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev)
 # The terminal host: keys, terminfo, pictures in the terminal, the sound device.
 need+=(libunibilium-dev libchafa-dev libasound2-dev)

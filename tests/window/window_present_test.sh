@@ -188,6 +188,28 @@ if [ -e "$run_dir/glimmerletterkite-video.so" ] && command -v ffmpeg >/dev/null 
          END { exit !(n >= 3 && n <= 4 && bad == 0) }' "$out/tones.txt"
   }
   check "the video's sound: three 1000 Hz tones of 700 ms, 1400 ms apart" video_tones_ok
+  # Ended mid-video: closing the window saves it whole; a kill leaves nothing, not even a
+  # part under another name (it had none yet).
+  rm -f "$folder"/*
+  for ending in close kill; do
+    check "window opens for a video ended by $ending" start_recording_program
+    check "menu up for a video ended by $ending" wait_until 10 title_has "Меню"
+    xdotool key --window "$window" ctrl+shift+F7
+    check "a video runs before the $ending" wait_until 10 title_has "идёт запись видео"
+    if [ $ending = close ]; then
+      stop_program
+      video=$(videos | head -n 1)
+      errors=$(ffmpeg -v error -i "$video" -fps_mode passthrough -enc_time_base -1 -f null - 2>&1)
+      check "closed mid-video: saved, and it decodes${errors:+ ($errors)}" \
+        test -n "$video" -a -z "$errors"
+      rm -f "$folder"/*
+    else
+      kill -KILL "$app_pid"
+      wait "$app_pid" 2>/dev/null
+      app_pid=""
+      check "killed mid-video: nothing in the pictures folder" test -z "$(ls -A "$folder")"
+    fi
+  done
 else
   echo "no video check: no video module or no ffmpeg"
 fi
