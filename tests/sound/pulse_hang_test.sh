@@ -11,12 +11,8 @@
 # are missing.
 set -u
 wav_check=$3
-for tool in pulseaudio parecord pactl tmux Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
-done
-compgen -G "/usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so" >/dev/null ||
-  { echo "skipped: no ALSA pulse plugin (libasound2-plugins)"; exit 77; }
 . "$(dirname "$0")/pulse_servers.sh"
+need_sound_tools import
 begin_sound "$1" "$2" || exit 1
 # A stopped server takes no SIGTERM until it goes on.
 go_on() { local h; for h in $hosts; do kill -CONT "${server_pid[$h]}" 2>/dev/null; done; }

@@ -2,10 +2,21 @@
 # with a null sink "speaker" whose monitor can be recorded, in OUT/HOST/; the window host
 # (on an Xvfb of their own) and the terminal host (in tmux) playing on them.
 #
-#   begin_sound RUN_DIR OUT_DIR; start_server H; P H COMMAND...; record H NAME;
-#   stop_recording H; suspended H; server_ticks H; start_hosts; keys KEY...
+#   need_sound_tools [TOOL...]; begin_sound RUN_DIR OUT_DIR; start_server H; P H COMMAND...;
+#   record H NAME; stop_recording H; suspended H; server_ticks H; start_hosts; keys KEY...
 hosts="window terminal"
 sound_dir=$(dirname "${BASH_SOURCE[0]}")
+
+# need_sound_tools [TOOL...]: ends the script as skipped (77) when PulseAudio, its ALSA
+# plugin, tmux, Xvfb, xdotool or one of the TOOLs is missing.
+need_sound_tools() {
+  local tool
+  for tool in pulseaudio parecord pactl tmux Xvfb xdotool "$@"; do
+    command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
+  done
+  compgen -G "/usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so" >/dev/null ||
+    { echo "skipped: no ALSA pulse plugin (libasound2-plugins)"; exit 77; }
+}
 
 # begin_sound RUN_DIR OUT_DIR: sets `run_dir` and `out` (emptied), starts the Xvfb, and
 # stops everything at the script's end.

@@ -10,12 +10,8 @@
 # Exits 77 (skipped) when PulseAudio, its ALSA plugin, tmux, Xvfb or xdotool are missing.
 set -u
 wav_check=$3
-for tool in pulseaudio parecord pactl tmux Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
-done
-compgen -G "/usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so" >/dev/null ||
-  { echo "skipped: no ALSA pulse plugin (libasound2-plugins)"; exit 77; }
 . "$(dirname "$0")/pulse_servers.sh"
+need_sound_tools
 begin_sound "$1" "$2" || exit 1
 
 tones() {  # tones HOST NAME: the tone lines of what was recorded so far
