@@ -21,6 +21,7 @@ import { programEnded, programSays, programStarted, showNotice, tell } from './s
 import { language, say, showWords } from './words.js';
 
 window.glkPage = true;
+clearTimeout(window.glkPageMissing);
 showWords();
 wakeOnFirstInput();
 
