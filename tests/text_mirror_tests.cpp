@@ -144,5 +144,18 @@ TEST(TextMirror, TheRowsToLookAtAreThoseWithChangedCells) {
   }
 }
 
+TEST(TextMirror, CopyingTheChangedRowsGivesTheWholeScreen) {
+  TextScreen from, to;
+  from.at(1, 1) = {'a', 0x1E};
+  from.at(80, 25).ch = 'z';
+  from.cursor_column = 7;
+  from.cursor_row = 12;
+  to.at(40, 12).attr = 0x8F;  // a row the copy must put right though `from` has no change there
+  copy_changed_rows(from, to);
+  EXPECT_EQ(to.cells, from.cells);
+  EXPECT_EQ(to.cursor_column, 7);
+  EXPECT_EQ(to.cursor_row, 12);
+}
+
 }  // namespace
 }  // namespace glk

@@ -16,6 +16,17 @@ bool row_blinks(const TextScreen& screen, int row) {
 
 }  // namespace
 
+void copy_changed_rows(const TextScreen& from, TextScreen& to) {
+  for (int row = 1; row <= kRows; ++row) {
+    const Cell* cells = row_cells(from, row);
+    if (!std::equal(cells, cells + kColumns, row_cells(to, row))) {
+      std::copy_n(cells, kColumns, &to.at(1, row));
+    }
+  }
+  to.cursor_column = from.cursor_column;
+  to.cursor_row = from.cursor_row;
+}
+
 void TextMirror::show(const TextScreen& screen) {
   // Rows as they were painted keep what is known of their blinking cells; only the
   // others are looked at cell by cell.
@@ -30,7 +41,7 @@ void TextMirror::show(const TextScreen& screen) {
       if (row_blinks(screen, row)) blinking_rows_ |= row_bit(row);
     }
   }
-  wanted_ = screen;
+  copy_changed_rows(screen, wanted_);
   shown_ = true;
   blinking_ = blinking_rows_ != 0;
 }

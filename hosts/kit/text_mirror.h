@@ -11,6 +11,11 @@
 
 namespace glk {
 
+// Makes `to` what `from` is, copying only the rows that differ. A screen at rest is mostly
+// as it was; and in the web build a copy of a whole screen's size is a call out to the
+// browser, where a row's is not.
+void copy_changed_rows(const TextScreen& from, TextScreen& to);
+
 class TextMirror {
  public:
   // Whether the host paints the cursor into the cells (then the cursor's blink is a change

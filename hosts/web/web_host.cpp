@@ -118,7 +118,11 @@ void WebHost::show_text(const TextScreen& screen) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     page::show_text_row(changed_row, text.c_str());
   }
-  mirrored_ = screen;
+  if (mirrored_) {
+    copy_changed_rows(screen, *mirrored_);
+  } else {
+    mirrored_ = screen;
+  }
 }
 
 void WebHost::show_graphics(const Framebuffer& picture, const Palette& palette) {
