@@ -26,6 +26,16 @@ start_own_xvfb "$out" 1280x1024x24 || exit 1
 
 # The program in Russian, its pictures folder under the test's own home, its sound into a
 # file (SDL's disk driver).
+# word_frame_tones TONES: whether tone_check's lines TONES are three or four word frames'
+# tones: 1000 Hz, 700 ms long, 1400 ms apart. A recording has each tone where the program
+# turned it on and off by the real clock, which a fully loaded machine may let it do some
+# tens of milliseconds late (one 722 ms tone seen with every core busy), never early.
+word_frame_tones() {
+  awk '!/steepest/ { n++; if (n <= 3 && ($2 < 680 || $2 > 760)) bad++
+                     if (n <= 3 && ($3 < 990 || $3 > 1010)) bad++
+                     if (n > 1 && ($1 - prev < 1380 || $1 - prev > 1460)) bad++; prev = $1 }
+       END { exit !(n >= 3 && n <= 4 && bad == 0) }' "$1"
+}
 start_recording_program() {
   start_program HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" LANG=ru_RU.UTF-8 \
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.raw" "$@"
@@ -84,13 +94,7 @@ check "16-bit mono at 48 kHz" bash -c "file '$wav' | grep -q 'WAVE audio.*16 bit
 echo "sounds (start ms, length ms, Hz):" $(grep -v steepest "$out/tones.txt")
 # The recording keeps to the program's calls, not a device's pace: 700 ms tones 1400 ms
 # apart (the pitch is counted over the ramps too, so 1000 Hz reads a little lower).
-tones_ok() {
-  awk '!/steepest/ { n++; if (n <= 3 && ($2 < 680 || $2 > 720)) bad++
-                     if (n <= 3 && ($3 < 990 || $3 > 1010)) bad++
-                     if (n > 1 && ($1 - prev < 1380 || $1 - prev > 1420)) bad++; prev = $1 }
-       END { exit !(n >= 3 && n <= 4 && bad == 0) }' "$out/tones.txt"
-}
-check "three 1000 Hz tones of 700 ms, 1400 ms apart" tones_ok
+check "three 1000 Hz tones of 700 ms, 1400 ms apart" word_frame_tones "$out/tones.txt"
 
 # 3. Alt+F12 held through key 7's first three texts: the window shows what the replay tool
 # shows, picture for picture in the same order. At 640x480 the window's graphics are the
@@ -181,13 +185,8 @@ if [ -e "$run_dir/glimmerletterkite-video.so" ] && command -v ffmpeg >/dev/null 
     "$out/video-sound.raw"
   "$tone_check" "$out/video-sound.raw" 48000 >"$out/tones.txt"
   echo "the video's sounds (start ms, length ms, Hz):" $(grep -v steepest "$out/tones.txt")
-  video_tones_ok() {
-    awk '!/steepest/ { n++; if (n <= 3 && ($2 < 680 || $2 > 720)) bad++
-                       if (n <= 3 && ($3 < 990 || $3 > 1010)) bad++
-                       if (n > 1 && ($1 - prev < 1380 || $1 - prev > 1420)) bad++; prev = $1 }
-         END { exit !(n >= 3 && n <= 4 && bad == 0) }' "$out/tones.txt"
-  }
-  check "the video's sound: three 1000 Hz tones of 700 ms, 1400 ms apart" video_tones_ok
+  check "the video's sound: three 1000 Hz tones of 700 ms, 1400 ms apart" \
+    word_frame_tones "$out/tones.txt"
   # Ended mid-video: closing the window saves it whole; a kill leaves nothing, not even a
   # part under another name (it had none yet).
   rm -f "$folder"/*
