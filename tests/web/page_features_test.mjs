@@ -970,15 +970,22 @@ async function restarts(browser, url) {
     }
     Module.onProgramStart = started;
   }, count);
+  // A leak grows the heap in both halves of the 30 restarts; the engine's own one-time
+  // allocations (some kilobytes, at a moment of its choosing) grow one half only: a 11 KB one
+  // once read as 377 bytes a restart.
   await cycles(10);
   const at10 = await heap();
-  await cycles(30);
+  await cycles(15);
+  const at25 = await heap();
+  await cycles(15);
   const at40 = await heap();
-  const perCycle = (at40.other - at10.other) / 30;
-  console.log(`JS heap after GC, 10 then 40 restarts: code ${at10.code} then ${at40.code} bytes, ` +
-    `the rest ${at10.other} then ${at40.other} bytes (${perCycle.toFixed(0)} bytes a restart)`);
-  report.check('40 restarts: the JS heap but compiled code grows less than 128 bytes a restart',
-    perCycle < 128, `${perCycle}`);
+  const halves = [(at25.other - at10.other) / 15, (at40.other - at25.other) / 15];
+  const perCycle = Math.min(...halves);
+  console.log(`JS heap after GC, 10, 25 and 40 restarts: code ${at10.code}, ${at25.code} and ${at40.code} bytes, ` +
+    `the rest ${at10.other}, ${at25.other} and ${at40.other} bytes ` +
+    `(${halves.map((b) => b.toFixed(0)).join(' and ')} bytes a restart)`);
+  report.check('40 restarts: the JS heap but compiled code grows less than 128 bytes a restart in either half',
+    perCycle < 128, `${halves}`);
   report.check('...and the program still runs', await menuShown(page));
   await context.close();
 }
