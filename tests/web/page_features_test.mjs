@@ -339,6 +339,14 @@ async function accessible(browser, url) {
   const spoken = await page.evaluate(() => window.__spoken);
   report.check('a11y: the clock\'s ticking is not read out', clockBefore !== clockAfter && spoken.length === 0,
     `${clockBefore} / ${clockAfter} / ${JSON.stringify(spoken)}`);
+  // The mirror, kept out of the window's layout, is in the accessibility tree, the clock's
+  // new time too.
+  const axClock = await poll(async () => {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const clock = (await mirror(page)).split('\n')[23].trim();
+    return nodes.some((n) => n.role && n.role.value === 'StaticText' && n.name && n.name.value.includes(clock));
+  }, 3000, 100);
+  report.check('a11y: the accessibility tree has the mirror\'s text, the clock\'s time as it ticks', axClock);
   const mirrored = await page.evaluate(() => window.__mirrored);
   report.check('a11y: as the clock ticks, the mirror changes the clock\'s row alone, in place',
     mirrored.length >= 2 && mirrored.every((row) => row === 23), JSON.stringify(mirrored));
