@@ -25,8 +25,9 @@ function sayPolitely(text, lang) {
     announce.textContent = '';
   }, kAnnouncedMs);
 }
-// The mirror holds a block a row, so that a new second on the clock lays out one row
-// again, not the whole screen.
+// The mirror is the fallback content of a canvas of no size (index.html): the browser gives
+// it to screen readers but never lays it out. It holds a block a row, so that a new second
+// on the clock changes one row's text, not the whole screen's.
 // Each row's text is one text node, whose characters change in place: cheaper for the
 // browser than a new node each second.
 const rowTexts = [];
