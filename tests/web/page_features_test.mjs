@@ -319,7 +319,10 @@ async function accessible(browser, url) {
     (await page.locator('#screen-text').getAttribute('lang')) === 'ru');
   report.check('a11y: the page itself is English for an English browser',
     (await page.evaluate(() => document.documentElement.lang)) === 'en');
-  // The clock ticks on the screen; the live region stays quiet.
+  // The clock ticks on the screen; the live region stays quiet. Watched from once the clock
+  // is up and the menu's own words have left the live region (3 s after the menu came).
+  await poll(async () => /\d:\d\d:\d\d/.test((await mirror(page)).split('\n')[23] || '') &&
+    (await page.locator('#announce').textContent()) === '', 8000, 100);
   await page.evaluate(() => {
     window.__spoken = [];
     new MutationObserver(() => window.__spoken.push(document.getElementById('announce').textContent))
