@@ -41,6 +41,8 @@ const desktopSize = { viewport: { width: 960, height: 760 } };
 const phoneSize = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
 const mirror = (page) => page.locator('#screen-text').textContent();
+// The menu's clock row, as the mirror has it.
+const clockRow = async (page) => (await mirror(page)).split('\n')[23] || '';
 const shows = (page, text, ms = 5000) => poll(async () => (await mirror(page)).includes(text), ms);
 const graphicsShown = (page, ms = 5000) =>
   poll(() => page.evaluate(() => document.getElementById('screen').width === 640), ms);
@@ -321,7 +323,7 @@ async function accessible(browser, url) {
     (await page.evaluate(() => document.documentElement.lang)) === 'en');
   // The clock ticks on the screen; the live region stays quiet. Watched from once the clock
   // is up and the menu's own words have left the live region (3 s after the menu came).
-  await poll(async () => /\d:\d\d:\d\d/.test((await mirror(page)).split('\n')[23] || '') &&
+  await poll(async () => /\d:\d\d:\d\d/.test(await clockRow(page)) &&
     (await page.locator('#announce').textContent()) === '', 8000, 100);
   await page.evaluate(() => {
     window.__spoken = [];
@@ -336,9 +338,9 @@ async function accessible(browser, url) {
       [...mirrorElement.children].indexOf(r.target.parentNode) : r.type)))
       .observe(mirrorElement, { childList: true, characterData: true, subtree: true, attributes: true });
   });
-  const clockBefore = (await mirror(page)).split('\n')[23];
+  const clockBefore = await clockRow(page);
   await page.waitForTimeout(2300);
-  const clockAfter = (await mirror(page)).split('\n')[23];
+  const clockAfter = await clockRow(page);
   const spoken = await page.evaluate(() => window.__spoken);
   report.check('a11y: the clock\'s ticking is not read out', clockBefore !== clockAfter && spoken.length === 0,
     `${clockBefore} / ${clockAfter} / ${JSON.stringify(spoken)}`);
@@ -346,8 +348,8 @@ async function accessible(browser, url) {
   // new time too.
   const axClock = await poll(async () => {
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    const clock = (await mirror(page)).split('\n')[23].trim();
-    return nodes.some((n) => n.role && n.role.value === 'StaticText' && n.name && n.name.value.includes(clock));
+    const clock = (await clockRow(page)).trim();
+    return clock !== '' && nodes.some((n) => n.role && n.role.value === 'StaticText' && n.name && n.name.value.includes(clock));
   }, 3000, 100);
   report.check('a11y: the accessibility tree has the mirror\'s text, the clock\'s time as it ticks', axClock);
   const mirrored = await page.evaluate(() => window.__mirrored);

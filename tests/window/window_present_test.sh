@@ -24,8 +24,6 @@ start_own_xvfb "$out" 1280x1024x24 || exit 1
 . "$(dirname "$0")/../support/check.sh"
 . "$(dirname "$0")/../support/x11_window.sh"
 
-# The program in Russian, its pictures folder under the test's own home, its sound into a
-# file (SDL's disk driver).
 # word_frame_tones TONES: whether tone_check's lines TONES are three or four word frames'
 # tones: 1000 Hz, 700 ms long, 1400 ms apart. A recording has each tone where the program
 # turned it on and off by the real clock, which a fully loaded machine may let it do some
@@ -36,6 +34,8 @@ word_frame_tones() {
                      if (n > 1 && ($1 - prev < 1380 || $1 - prev > 1460)) bad++; prev = $1 }
        END { exit !(n >= 3 && n <= 4 && bad == 0) }' "$1"
 }
+# The program in Russian, its pictures folder under the test's own home, its sound into a
+# file (SDL's disk driver).
 start_recording_program() {
   start_program HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" LANG=ru_RU.UTF-8 \
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.raw" "$@"
